@@ -1,0 +1,59 @@
+#pragma once
+// The program-wide state of TGCASINO, in one place a test can set up and
+// inspect: the seams, the paths, the configuration, the day-book record, the
+// host record, the node's INFO file and the visit flags.
+#include <cstdint>
+#include <string>
+
+#include "casino/host/host_player.h"
+#include "casino/host/node_info.h"
+#include "common/program_end.h"
+#include "common/records.h"
+#include "common/screen.h"
+#include "platform/system/random.h"
+
+inline constexpr const char* ProgramVersion = " v2.30";
+
+struct HostState {
+  std::string HostDirectory;  // the /G directory with "/" appended
+  int Node = 0;               // /N
+  bool InGameModule = false;  // started with /G: FinishNodeInfo applies
+  NodeInfo Info;
+  HostPlayer Player;
+  bool Loaded = false;        // Player was read from PLAYER.DAT in this run
+};
+
+struct VisitFlags {
+  bool IsDevelopmentBoard = false;
+  bool IsSysopVisit = false;
+  bool ArmourEventUsed = false;
+  bool WeaponEventUsed = false;
+  bool SmithIsMale = true;
+  bool ExitCompleted = false;  // set as the last step of exit processing
+};
+
+struct Casino {
+  Screen screen;
+  Random* random = nullptr;
+  ExitChain exits;
+
+  std::string HomeDirectory;  // with its trailing "/"
+  std::string ModuleTitle;
+  bool VisitMode = false;
+
+  CasinoConfig Config;
+  bool ConfigDirty = false;
+
+  CasinoPlayer Player;
+  uint32_t PlayerIndex = 0;
+
+  HostState Host;
+  VisitFlags Flags;
+
+  int32_t CoinsInMachine = 0;  // the slot machine's coins, kept for the visit
+};
+
+// A module file, rebuilt from HomeDirectory at every use.
+std::string ModuleFile(const Casino& c, const std::string& name);
+// A TARN file in the host directory.
+std::string HostFile(const Casino& c, const std::string& name);

@@ -1,0 +1,53 @@
+#pragma once
+// Bounded updates, file and path helpers, and the lock-file protocol that
+// guards every data file the nodes of a BBS share. Unexpected input/output
+// errors throw IoError (common/program_end.h).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/system/clock.h"
+
+// How much of gain may be added to current without passing ceiling.
+int32_t UpdateTally(int32_t current, int32_t gain, int32_t ceiling);
+
+// An existing entry whose last name component matches name's in any letter
+// case, or name itself when there is none (files are created upper-case).
+std::string ResolveName(const std::string& name);
+
+bool FileExists(const std::string& name);
+bool FileOpenable(const std::string& name);
+void DeleteFile(const std::string& name);
+uint8_t TryDeleteFile(const std::string& name);  // 255 missing, 0 erased, 1 failed
+bool CopyFile(const std::string& source, const std::string& target);
+
+std::string AddBackslash(const std::string& directory);  // appends "/"
+std::string DirectoryOf(const std::string& path);        // with its trailing "/"
+
+// The lock file of a data file: its path with the last character made X.
+std::string LockName(const std::string& name);
+void LockFile(Clock& clock, const std::string& name);
+void UnlockFile(const std::string& name);
+
+// LockFile for the life of the object.
+class FileLock {
+ public:
+  FileLock(Clock& clock, std::string name);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  std::string name_;
+};
+
+// Text files: CR LF lines written, LF-only lines read as well.
+std::vector<std::string> ReadTextLines(const std::string& name);
+// Replaces the whole file through a temporary file and a rename.
+void WriteTextLinesAtomically(const std::string& name, const std::vector<std::string>& lines);
+void WriteFileAtomically(const std::string& name, const std::string& bytes);
+
+// Fixed-size records written in place, whole.
+std::string ReadRecord(const std::string& name, uint32_t index, uint32_t size);
+void WriteRecord(const std::string& name, uint32_t index, const std::string& bytes);
+uint32_t RecordCount(const std::string& name, uint32_t size);

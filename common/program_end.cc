@@ -1,0 +1,39 @@
+#include "common/program_end.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/door/door_io.h"
+
+IoError::IoError(int code, std::string path, const std::string& what)
+    : std::runtime_error(what), Code(code), Path(std::move(path)) {}
+
+void ThrowIoError(int code, const std::string& path, const std::string& action) {
+  std::string reason = code == 100   ? "short read"
+                       : code == 101 ? "short write"
+                                     : std::strerror(code);
+  throw IoError(code, path, "cannot " + action + " " + path + ": " + reason);
+}
+
+void InstallExitStep(ExitChain& chain, std::function<void()> step) {
+  chain.Steps.push_back(std::move(step));
+}
+
+void RunExitChain(ExitChain& chain) {
+  while (!chain.Steps.empty()) {
+    auto step = std::move(chain.Steps.back());
+    chain.Steps.pop_back();
+    try {
+      step();
+    } catch (const IoError& e) {
+      std::fprintf(stderr, "TGCASINO: %s\n", e.what());
+    } catch (const ProgramEnd&) {
+      // A step that ends the program again just hands on to the next one.
+    }
+  }
+}
+
+void EndProgram(DoorIO& io, int exitCode) {
+  io.ShowClosingScreen();
+  throw ProgramEnd{exitCode};
+}

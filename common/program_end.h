@@ -1,0 +1,37 @@
+#pragma once
+// How the program ends: every end (normal, the kit's termination, a fatal
+// error, a signal) unwinds to main as one of these exceptions, and main runs
+// the exit chain exactly once.
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class DoorIO;
+
+// A planned end with its exit code.
+struct ProgramEnd {
+  int ExitCode = 0;
+};
+
+// An input/output error nobody expected: the operating system's error number
+// (or 100 for a short read, 101 for a short write) and the file's path.
+struct IoError : std::runtime_error {
+  IoError(int code, std::string path, const std::string& what);
+  int Code;
+  std::string Path;
+};
+
+[[noreturn]] void ThrowIoError(int code, const std::string& path, const std::string& action);
+
+// The end-of-program steps; the step installed last runs first.
+struct ExitChain {
+  std::vector<std::function<void()>> Steps;
+};
+void InstallExitStep(ExitChain& chain, std::function<void()> step);
+// Runs every step once, newest first, and empties the chain. A step that
+// fails does not keep the older steps from running.
+void RunExitChain(ExitChain& chain);
+
+// The kit's termination call: closing screen, then unwind to main.
+[[noreturn]] void EndProgram(DoorIO& io, int exitCode);

@@ -1,0 +1,117 @@
+#pragma once
+// The fakes of the three seams, shared by every test: a door on a virtual
+// screen with scripted keys, a clock that moves only when told or slept on,
+// and a scripted random source.
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "casino/core/casino.h"
+#include "platform/door/door_io.h"
+#include "platform/system/clock.h"
+#include "platform/system/random.h"
+#include "platform/terminal/virtual_screen.h"
+
+// Thrown when the module asks for a key the script does not hold, so a test
+// with too few keys fails instead of hanging.
+struct OutOfKeys : std::runtime_error {
+  OutOfKeys() : std::runtime_error("the test's key script ran out") {}
+};
+
+class FakeClock final : public Clock {
+ public:
+  int64_t MonotonicMs() override { return ms_; }
+  DateTime Now() override;
+  void SleepMs(int64_t ms) override { Advance(ms > 0 ? ms : 0); slept_ += ms > 0 ? ms : 0; }
+
+  void Advance(int64_t ms) { ms_ += ms; }
+  // Sets the calendar time shown at the current moment; later readings
+  // move on with the clock.
+  void SetDateTime(int year, int month, int day, int hour = 12, int minute = 0, int second = 0);
+  int64_t SleptMs() const { return slept_; }
+
+ private:
+  int64_t ms_ = 1'000'000;
+  int64_t slept_ = 0;
+  int64_t epochAtMs_ = 0;  // seconds since 1970 at ms_ == baseMs_
+  int64_t baseMs_ = 1'000'000;
+};
+
+class FakeRandom final : public Random {
+ public:
+  void Reseed() override { ++reseeds; }
+  uint32_t Below(uint32_t n) override;  // next scripted value, checked < n
+  double Unit() override;
+  std::deque<uint32_t> below;
+  std::deque<double> unit;
+  int reseeds = 0;
+};
+
+class FakeDoor final : public DoorIO {
+ public:
+  explicit FakeDoor(Clock* clock = nullptr) : clock_(clock) {}
+
+  void Write(std::string_view text) override;
+  void NewLine() override;
+  void SetForeground(int colour) override { screen.SetForeground(colour); }
+  void SetBackground(int colour) override { screen.SetBackground(colour); }
+  void MoveCursor(int column, int row) override { screen.MoveCursor(column, row); }
+  void ClearScreen() override;
+  void ClearToEndOfLine() override { screen.ClearToEndOfLine(); }
+  int Foreground() const override { return screen.Foreground(); }
+  int Background() const override { return screen.Background(); }
+  int CursorColumn() const override { return screen.CursorColumn(); }
+  int CursorRow() const override { return screen.CursorRow(); }
+  bool KeyWaiting() override { return !keys.empty() && keysWaiting; }
+  char ReadKey() override;
+  void RefreshStatusLine() override { ++statusRefreshes; }
+  DoorSession& Session() override { return session; }
+  int MinutesLeft() override { return session.MinutesAtEntry + session.AdjustedMinutes; }
+  void ShowClosingScreen() override { ++closingScreens; screen.Clear(); }
+
+  // Queues keys; each character is one key.
+  void Type(std::string_view text) { keys.insert(keys.end(), text.begin(), text.end()); }
+
+  VirtualScreen screen;
+  std::string transcript;  // every character written, with "\n" for line ends
+  int writes = 0;          // calls of Write
+  std::deque<char> keys;
+  bool keysWaiting = false;  // whether queued keys count as typed ahead
+  int statusRefreshes = 0;
+  int closingScreens = 0;
+  int clears = 0;
+  DoorSession session;
+
+ private:
+  Clock* clock_;
+};
+
+// A directory under the system's temporary directory, removed afterwards.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+  std::string str() const { return path_.string() + "/"; }
+  std::string file(const std::string& name) const { return str() + name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+
+// A Casino wired to the fakes, with its module and host directories in
+// temporary directories.
+struct TestCasino {
+  TestCasino();
+  FakeClock clock;
+  FakeRandom random;
+  FakeDoor door{&clock};
+  TempDir module;
+  TempDir host;
+  Casino c;
+};

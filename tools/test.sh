@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test, then again under AddressSanitizer
+# and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./tools/install-deps.sh
+jobs=$(nproc)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+ctest --test-dir build -j"$jobs" --output-on-failure
+if [ "${TGC_SKIP_SANITIZERS:-0}" != 1 ]; then
+  cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTGC_SANITIZE=ON -DTGC_BENCH=OFF >/dev/null
+  cmake --build build-san -j"$jobs"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-san -j"$jobs" --output-on-failure
+fi
