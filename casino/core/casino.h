@@ -46,6 +46,8 @@ struct Casino {
 
   CasinoPlayer Player;
   uint32_t PlayerIndex = 0;
+  bool DatabaseExists = false;  // TGCPLAY.DAT is there and from today
+  DayStamp Day;                 // the date of the current day book
 
   HostState Host;
   VisitFlags Flags;
