@@ -1,0 +1,97 @@
+#pragma once
+// What the game tests share: a casino on the fakes with gold to play, the
+// random script that stacks a Blackjack deck, and readers of what the caller
+// saw.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "casino/games/cards.h"
+#include "common/screen.h"
+#include "tests/support/fakes.h"
+
+// The shuffle draws two positions per swap. This script makes the first
+// swaps bring the wanted cards to the end of the deck, in dealing order
+// (dealer, dealer, player, player, then every later card), and pads the
+// rest of the 104 swaps with swaps of a position with itself.
+inline std::deque<uint32_t> StackDeck(const std::vector<Card>& dealtInOrder) {
+  CardSet deck = NewDeck();
+  std::deque<uint32_t> script;
+  int target = DeckSize - 1;
+  for (const Card& wanted : dealtInOrder) {
+    int at = 0;
+    while (deck.Cards[at].Rank != wanted.Rank || deck.Cards[at].Suit != wanted.Suit) ++at;
+    std::swap(deck.Cards[at], deck.Cards[target]);
+    script.push_back(static_cast<uint32_t>(at));
+    script.push_back(static_cast<uint32_t>(target));
+    --target;
+  }
+  while (script.size() < 2 * 2 * DeckSize) script.push_back(0);
+  return script;
+}
+
+inline void AppendScript(std::deque<uint32_t>& to, const std::deque<uint32_t>& more) {
+  to.insert(to.end(), more.begin(), more.end());
+}
+
+struct GameTest : ::testing::Test {
+  TestCasino t;
+  Casino& c = t.c;
+
+  void SetUp() override {
+    c.Host.Player.Name = "Garath";
+    c.Host.Player.GoldInHand = 1000;
+    c.Player.GoldWonLost = 0;
+  }
+
+  // A module text as the caller reads it: colour codes gone.
+  std::string Plain(const std::string& marked) { return StripMarkup(c.screen, marked); }
+  bool Saw(const std::string& marked) {
+    return t.door.transcript.find(Plain(marked)) != std::string::npos;
+  }
+  size_t TimesSeen(const std::string& marked) {
+    std::string text = Plain(marked);
+    size_t n = 0;
+    for (size_t at = t.door.transcript.find(text); at != std::string::npos;
+         at = t.door.transcript.find(text, at + 1)) {
+      ++n;
+    }
+    return n;
+  }
+  int32_t Gold() const { return c.Host.Player.GoldInHand; }
+  int32_t WonLost() const { return c.Player.GoldWonLost; }
+};
+
+// Code page 437 box and symbol bytes back to what the source of the
+// expected screens is written in.
+inline std::string Utf8(const std::string& cp437) {
+  std::string out;
+  for (unsigned char ch : cp437) {
+    switch (ch) {
+      case 0xDA: out += "┌"; break;
+      case 0xC4: out += "─"; break;
+      case 0xBF: out += "┐"; break;
+      case 0xBA: out += "║"; break;
+      case 0xB3: out += "│"; break;
+      case 0xBC: out += "╝"; break;
+      case 0xC0: out += "└"; break;
+      case 0xD9: out += "┘"; break;
+      case 0xDB: out += "█"; break;
+      case 0xC2: out += "┬"; break;
+      case 0xC1: out += "┴"; break;
+      case 0xA8: out += "¿"; break;
+      case 0xAD: out += "¡"; break;
+      case 0xE8: out += "Φ"; break;
+      case 0x7F: out += "⌂"; break;
+      case 0xE5: out += "σ"; break;
+      case 0xE4: out += "Σ"; break;
+      case 0xF0: out += "≡"; break;
+      case 0x9D: out += "¥"; break;
+      case 0xB2: out += "▓"; break;
+      default: out += static_cast<char>(ch);
+    }
+  }
+  return out;
+}
