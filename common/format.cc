@@ -45,8 +45,8 @@ std::string TwoDigits(int n) { return AlignRight(IntToText(n), 2, '0'); }
 
 }  // namespace
 
-// Only hours above 12 take "pm": noon reads "12:00:00 am" and midnight
-// " 0:00:00 am", the form the casino's screens have always used.
+// Only hours above 12 take "pm", so noon reads "12:00:00 am" and midnight
+// " 0:00:00 am".
 std::string TimeText(Clock& clock) {
   DateTime now = clock.Now();
   int hour = now.Hour > 12 ? now.Hour - 12 : now.Hour;
