@@ -4,6 +4,8 @@
 
 #include <functional>
 
+using namespace std::string_literals;
+
 #include "tests/host/host_fixture.h"
 
 namespace {
@@ -28,41 +30,41 @@ TEST(HostPlayerCodec, DecodesEachFieldAtItsOffset) {
     int64_t expected;
   };
   const std::vector<Case> cases = {
-      {72, "\x34\x12", [](auto& p) { return p.HitPoints; }, 0x1234},
-      {72, "\xFB\xFF", [](auto& p) { return p.HitPoints; }, -5},
-      {78, "\x10\x00", [](auto& p) { return p.MaxHitPoints; }, 16},
-      {80, "\x07\x00", [](auto& p) { return p.WeaponNumber; }, 7},
-      {105, "\x2C\x01", [](auto& p) { return p.ForestFights; }, 300},
-      {107, "\xFF\x7F", [](auto& p) { return p.PlayerFights; }, 32767},
-      {109, std::string("\x01\x02\x03\x84", 4), [](auto& p) { return p.GoldInHand; },
+      {72, "\x34\x12"s, [](auto& p) { return p.HitPoints; }, 0x1234},
+      {72, "\xFB\xFF"s, [](auto& p) { return p.HitPoints; }, -5},
+      {78, "\x10\x00"s, [](auto& p) { return p.MaxHitPoints; }, 16},
+      {80, "\x07\x00"s, [](auto& p) { return p.WeaponNumber; }, 7},
+      {105, "\x2C\x01"s, [](auto& p) { return p.ForestFights; }, 300},
+      {107, "\xFF\x7F"s, [](auto& p) { return p.PlayerFights; }, 32767},
+      {109, "\x01\x02\x03\x84"s, [](auto& p) { return p.GoldInHand; },
        int32_t(0x84030201u)},
-      {113, std::string("\x00\x94\x35\x77", 4), [](auto& p) { return p.GoldInBank; }, 2000000000},
-      {117, "\x00\x80", [](auto& p) { return p.Defence; }, -32768},
-      {119, "\x19\x00", [](auto& p) { return p.Strength; }, 25},
-      {121, "\x04\x00", [](auto& p) { return p.Charm; }, 4},
-      {127, "\x28\x00", [](auto& p) { return p.Level; }, 40},
-      {152, "\x0F\x00", [](auto& p) { return p.ArmourNumber; }, 15},
-      {154, "\x00", [](auto& p) { return p.Away; }, 0},
-      {156, "\xFC\xFF", [](auto& p) { return p.Gems; }, -4},
-      {158, "\xFF\xFF\xFF\xFF", [](auto& p) { return p.Experience; }, -1},
-      {162, "\x05", [](auto& p) { return p.Sex; }, 5},
-      {166, "\x02\x00", [](auto& p) { return p.Lays; }, 2},
-      {170, "\x01", [](auto& p) { return p.On_Now; }, 1},
-      {179, "\x03", [](auto& p) { return p.SkillsClass; }, 3},
-      {180, "\x01\x00", [](auto& p) { return p.Horse; }, 1},
-      {210, "\xFE\xFF", [](auto& p) { return p.Children; }, -2},
-      {212, "\x09\x00", [](auto& p) { return p.GamesWon; }, 9},
-      {214, "\xC8", [](auto& p) { return p.DeathKnightPoints; }, -56},
-      {215, "\x64", [](auto& p) { return p.MysticalPoints; }, 100},
-      {216, "\x80", [](auto& p) { return p.ThievingPoints; }, -128},
-      {217, "\x01", [](auto& p) { return p.DeathKnightUses; }, 1},
-      {218, "\x7F", [](auto& p) { return p.MysticalUses; }, 127},
-      {219, "\xFF", [](auto& p) { return p.ThievingUses; }, -1},
-      {221, "\x03\x00", [](auto& p) { return p.MarriedTo; }, 3},
-      {227, "\xE8\x03", [](auto& p) { return p.PlayerKills; }, 1000},
+      {113, "\x00\x94\x35\x77"s, [](auto& p) { return p.GoldInBank; }, 2000000000},
+      {117, "\x00\x80"s, [](auto& p) { return p.Defence; }, -32768},
+      {119, "\x19\x00"s, [](auto& p) { return p.Strength; }, 25},
+      {121, "\x04\x00"s, [](auto& p) { return p.Charm; }, 4},
+      {127, "\x28\x00"s, [](auto& p) { return p.Level; }, 40},
+      {152, "\x0F\x00"s, [](auto& p) { return p.ArmourNumber; }, 15},
+      {154, "\x00"s, [](auto& p) { return p.Away; }, 0},
+      {156, "\xFC\xFF"s, [](auto& p) { return p.Gems; }, -4},
+      {158, "\xFF\xFF\xFF\xFF"s, [](auto& p) { return p.Experience; }, -1},
+      {162, "\x05"s, [](auto& p) { return p.Sex; }, 5},
+      {166, "\x02\x00"s, [](auto& p) { return p.Lays; }, 2},
+      {170, "\x01"s, [](auto& p) { return p.On_Now; }, 1},
+      {179, "\x03"s, [](auto& p) { return p.SkillsClass; }, 3},
+      {180, "\x01\x00"s, [](auto& p) { return p.Horse; }, 1},
+      {210, "\xFE\xFF"s, [](auto& p) { return p.Children; }, -2},
+      {212, "\x09\x00"s, [](auto& p) { return p.GamesWon; }, 9},
+      {214, "\xC8"s, [](auto& p) { return p.DeathKnightPoints; }, -56},
+      {215, "\x64"s, [](auto& p) { return p.MysticalPoints; }, 100},
+      {216, "\x80"s, [](auto& p) { return p.ThievingPoints; }, -128},
+      {217, "\x01"s, [](auto& p) { return p.DeathKnightUses; }, 1},
+      {218, "\x7F"s, [](auto& p) { return p.MysticalUses; }, 127},
+      {219, "\xFF"s, [](auto& p) { return p.ThievingUses; }, -1},
+      {221, "\x03\x00"s, [](auto& p) { return p.MarriedTo; }, 3},
+      {227, "\xE8\x03"s, [](auto& p) { return p.PlayerKills; }, 1000},
   };
   for (const Case& k : cases) {
-    std::string raw(HostPlayerSize, '\0');
+    std::string raw(HostPlayerSize, '\xAA');  // neighbours that would show in a wrong width
     raw.replace(k.offset, k.bytes.size(), k.bytes);
     EXPECT_EQ(k.field(DecodeHostPlayer(raw)), k.expected) << "offset " << k.offset;
   }

@@ -11,7 +11,7 @@ namespace {
 const std::string NegativeSummary =
     "\n"
     "  Finished repairing any negative TARN Stats that you had\n"
-    "  today.  Fixed N invalid Stats.\n"
+    "  today.  Fixed {n} invalid Stats.\n"
     "\n"
     "  Returning to normal IGM operations in 3 seconds.\n"
     "\n";
@@ -19,7 +19,7 @@ const std::string NegativeSummary =
 const std::string OverRangeSummary =
     "\n"
     "  Finished limited repair of any Over-Range TARN Stats that you \n"
-    "  had today.  Fixed N invalid Stats.\n"
+    "  had today.  Fixed {n} invalid Stats.\n"
     "\n"
     "  This IGM only repairs these TARN stats if they have invalid values: \n"
     "    Experience, Gold stats, Skill Points stats, Armour Number, \n"
@@ -34,7 +34,7 @@ const std::string OverRangeSummary =
     "\n";
 
 std::string Summary(std::string text, size_t count) {
-  text.replace(text.find('N'), 1, std::to_string(count));
+  text.replace(text.find("{n}"), 3, std::to_string(count));
   return text;
 }
 
