@@ -14,14 +14,11 @@ Clock& LockClock(Casino& c) { return c.screen.clock ? *c.screen.clock : SystemCl
 
 std::string PlayerFile(const Casino& c) { return HostFile(c, "PLAYER.DAT"); }
 
-// One record of PLAYER.DAT, read under its lock. A record number past the
-// end is a damaged or mismatched host file, not a player of zeros.
+// One record of PLAYER.DAT, read under its lock. ReadRecord refuses a
+// record number past the end as a short read, never a player of zeros.
 HostPlayer ReadHostRecord(Casino& c, uint32_t index) {
   std::string path = PlayerFile(c);
   FileLock lock(LockClock(c), path);
-  if (!FileExists(path)) ThrowIoError(ENOENT, path, "open");
-  if (index >= RecordCount(path, HostPlayerSize))
-    ThrowIoError(100, path, "read player record " + std::to_string(index) + " from");
   return DecodeHostPlayer(ReadRecord(path, index, HostPlayerSize));
 }
 
