@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include "common/files.h"
 #include "common/program_end.h"
@@ -49,8 +50,13 @@ std::string NodeInfoPath(const Casino& c) {
 
 void ReadNodeInfoFile(Casino& c) {
   std::string path = NodeInfoPath(c);
-  if (!FileExists(path))
-    FatalError(c.screen, "Error1 opening " + path + " File, screaching to program halt!");
+  if (!FileExists(path)) {
+    std::string message = "Error1 opening " + path + " File, screaching to program halt!";
+    if (c.screen.io) FatalError(c.screen, message);
+    // Before the kit is open the console is the only screen there is.
+    std::fprintf(stderr, "ERROR: %s\n", message.c_str());
+    throw ProgramEnd{0};
+  }
   std::vector<std::string> lines = ReadTextLines(path);
   if (lines.size() > InfoLines) lines.resize(InfoLines);
   c.Host.Info = ParseNodeInfo(lines);

@@ -121,6 +121,20 @@ TEST_F(HostFiles, MissingInfoFileIsFatalAndLoadsNothing) {
   EXPECT_EQ(ReadBytes(PlayerFile()), before);
 }
 
+TEST_F(HostFiles, MissingInfoFileBeforeTheKitOpensGoesToTheConsole) {
+  t.c.screen.io = nullptr;
+  testing::internal::CaptureStderr();
+  try {
+    ReadNodeInfoFile(t.c);
+    FAIL() << "went on without an INFO file";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.ExitCode, 0);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ERROR: Error1 opening " + t.host.file("INFO.1") + " File, screaching to program halt!\n");
+  EXPECT_FALSE(t.c.Host.Loaded);
+}
+
 TEST_F(HostFiles, TwelveLineInfoIsWrittenBackWithFourteen) {
   WriteBytes(PlayerFile(), PatternPlayerFile(9));
   std::vector<std::string> lines = InfoLines("4");
