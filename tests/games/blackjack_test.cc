@@ -20,6 +20,7 @@ struct BlackjackTest : GameTest {
     PlayBlackjack(c);
     EXPECT_TRUE(t.door.keys.empty()) << "keys left: " << std::string(t.door.keys.begin(), t.door.keys.end());
     EXPECT_TRUE(t.random.below.empty()) << "shuffles left over";
+    ExpectCommitted();
   }
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "casino/games/cards.h"
+#include "casino/host/host_player.h"
 #include "common/screen.h"
 #include "tests/support/fakes.h"
 
@@ -40,10 +41,28 @@ struct GameTest : ::testing::Test {
   TestCasino t;
   Casino& c = t.c;
 
+  // PLAYER.DAT holds another player in record 0 and ours in record 1.
   void SetUp() override {
+    HostPlayer other;
+    other.Name = "Someone";
+    other.GoldInHand = 777;
     c.Host.Player.Name = "Garath";
     c.Host.Player.GoldInHand = 1000;
+    c.Host.Info.RecordNumber = 1;
+    c.Host.Loaded = true;
+    WriteBytes(PlayerFile(), EncodeHostPlayer(other) + EncodeHostPlayer(c.Host.Player));
     c.Player.GoldWonLost = 0;
+  }
+
+  std::string PlayerFile() const { return t.host.file("PLAYER.DAT"); }
+  HostPlayer OnDisk(int record) const {
+    return DecodeHostPlayer(ReadBytes(PlayerFile()).substr(record * HostPlayerSize, HostPlayerSize));
+  }
+  // What the game committed for our player, and that the other is untouched.
+  void ExpectCommitted() {
+    EXPECT_EQ(ReadBytes(PlayerFile()).size(), 2 * HostPlayerSize);
+    EXPECT_EQ(OnDisk(1).GoldInHand, Gold());
+    EXPECT_EQ(OnDisk(0).GoldInHand, 777);
   }
 
   // A module text as the caller reads it: colour codes gone.

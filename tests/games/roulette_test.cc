@@ -16,6 +16,7 @@ struct RouletteTest : GameTest {
     PlayRoulette(c);
     EXPECT_TRUE(t.door.keys.empty()) << "keys left: " << std::string(t.door.keys.begin(), t.door.keys.end());
     EXPECT_TRUE(t.random.below.empty()) << "spins left over";
+    ExpectCommitted();
   }
 };
 
@@ -51,6 +52,21 @@ TEST_F(RouletteTest, NetEffectOfASpin) {
     EXPECT_EQ(Saw(" `9  C O N G R A T U L A T I O N S!! "), hit);
     if (hit) EXPECT_TRUE(Saw(" `$Your `%WINNINGS `$are `!250 `$Gold `#!"));
   }
+}
+
+TEST_F(RouletteTest, EverySpinIsCommittedAtOnce) {
+  Results({5, 5});
+  t.door.Type("10\r2S");
+  EXPECT_THROW(PlayRoulette(c), OutOfKeys);
+  EXPECT_EQ(OnDisk(1).GoldInHand, 990);
+}
+
+TEST_F(RouletteTest, ARefusedSpinCommitsNothing) {
+  c.Host.Player.GoldInHand = 500;  // PLAYER.DAT still says 1,000
+  t.door.Type("600\rS");
+  EXPECT_THROW(PlayRoulette(c), OutOfKeys);
+  EXPECT_EQ(OnDisk(1).GoldInHand, 1000);
+  EXPECT_EQ(Gold(), 500);
 }
 
 TEST_F(RouletteTest, BothWagersWinTogether) {

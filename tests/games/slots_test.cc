@@ -19,11 +19,14 @@ struct SlotsTest : GameTest {
     t.door.Type(keys + "Q");
     PlaySlots(c);
     EXPECT_TRUE(t.door.keys.empty());
+    ExpectCommitted();
   }
   // Plays the keys and stays at the machine, to read its window.
   void PlayAndStay(const std::string& keys) {
     t.door.Type(keys);
+    int32_t committed = OnDisk(1).GoldInHand;
     EXPECT_THROW(PlaySlots(c), OutOfKeys);
+    EXPECT_EQ(OnDisk(1).GoldInHand, committed);  // written only on leaving
   }
   // The row holding the top of the machine drawn by the last pull.
   int MachineTop() {
