@@ -3,7 +3,12 @@
 #include "casino/core/player_database.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <ctime>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -456,6 +461,166 @@ TEST_F(PlayerDatabaseTest, ResetLeavesAnEmptyBookDatedToday) {
   EXPECT_EQ(ReadBytes(time()), Stamp(2008, 9, 3));
   EXPECT_FALSE(t.c.DatabaseExists);
   expectNoLocks();
+}
+
+// Forwards to a FakeDoor and runs another node's work at the moment this
+// node starts its maintenance, between its date check and its record.
+class InterleavingDoor final : public DoorIO {
+ public:
+  InterleavingDoor(FakeDoor& inner, std::function<void()> meanwhile)
+      : inner_(inner), meanwhile_(std::move(meanwhile)) {}
+  void Write(std::string_view text) override {
+    inner_.Write(text);
+    if (meanwhile_ && text.find("Running normal IGM Maintenance") != std::string_view::npos) {
+      std::function<void()> run = std::move(meanwhile_);
+      meanwhile_ = nullptr;
+      run();
+    }
+  }
+  void NewLine() override { inner_.NewLine(); }
+  void SetForeground(int colour) override { inner_.SetForeground(colour); }
+  void SetBackground(int colour) override { inner_.SetBackground(colour); }
+  void MoveCursor(int column, int row) override { inner_.MoveCursor(column, row); }
+  void ClearScreen() override { inner_.ClearScreen(); }
+  void ClearToEndOfLine() override { inner_.ClearToEndOfLine(); }
+  int Foreground() const override { return inner_.Foreground(); }
+  int Background() const override { return inner_.Background(); }
+  int CursorColumn() const override { return inner_.CursorColumn(); }
+  int CursorRow() const override { return inner_.CursorRow(); }
+  bool KeyWaiting() override { return inner_.KeyWaiting(); }
+  char ReadKey() override { return inner_.ReadKey(); }
+  void RefreshStatusLine() override { inner_.RefreshStatusLine(); }
+  DoorSession& Session() override { return inner_.Session(); }
+  int MinutesLeft() override { return inner_.MinutesLeft(); }
+  void ShowClosingScreen() override { inner_.ShowClosingScreen(); }
+
+ private:
+  FakeDoor& inner_;
+  std::function<void()> meanwhile_;
+};
+
+TEST_F(PlayerDatabaseTest, NodeThatStartedTheDayJoinsRecordsAddedSinceItsReset) {
+  WriteBytes(time(), Stamp(2008, 9, 2));
+  WriteBytes(play(), Book({Record("Yesterday Only", "Gone", 1, 1)}));
+  TestCasino other;
+  other.c.HomeDirectory = t.module.str();
+  other.c.Host.Player.RealName = "Cy Young";
+  other.c.Host.Player.Name = "Cyclone";
+  other.c.Host.Info.RecordNumber = 12;
+  other.door.Type(" ");
+  InterleavingDoor door(t.door, [&] { MaintainPlayerRecord(other.c); });
+  t.c.screen.io = &door;
+
+  maintain();
+
+  std::vector<CasinoPlayer> book = ReadBook(play());
+  ASSERT_EQ(book.size(), 2u);
+  EXPECT_EQ(book[0].PlayerName, "Cyclone");
+  EXPECT_EQ(book[1].PlayerName, "Johnny");
+  EXPECT_EQ(t.c.PlayerIndex, 1u);
+  EXPECT_EQ(other.c.PlayerIndex, 0u);
+}
+
+// Nodes starting the day at the same moment, as real processes on the real
+// clock: exactly one starts the book and every node's record survives.
+class SameMomentTest : public ::testing::Test {
+ protected:
+  static constexpr int Nodes = 8;
+  TempDir module;
+
+  static DayStamp DayOf(time_t when) {
+    tm t{};
+    localtime_r(&when, &t);
+    return DayStamp{static_cast<uint16_t>(t.tm_year + 1900), static_cast<uint16_t>(t.tm_mon + 1),
+                    static_cast<uint16_t>(t.tm_mday)};
+  }
+
+  // One visit's admission on node k; the exit code tells the parent.
+  [[noreturn]] void RunNode(int k, int startFd) {
+    char go;
+    while (read(startFd, &go, 1) < 0) {
+    }
+    int code = 0;
+    try {
+      FakeDoor door;
+      door.Type(" ");
+      Casino c;
+      c.screen.io = &door;
+      c.screen.clock = &SystemClock();
+      c.HomeDirectory = module.str();
+      c.Host.Player.RealName = "Caller Number " + std::to_string(k) + "x";
+      c.Host.Player.Name = "Node" + std::to_string(k);
+      c.Host.Info.RecordNumber = static_cast<uint8_t>(k);
+      MaintainPlayerRecord(c);
+    } catch (...) {
+      code = 3;
+    }
+    _exit(code);
+  }
+
+  void StartAllAtOnce() {
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> nodes;
+    for (int k = 0; k < Nodes; ++k) {
+      pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        close(start[1]);
+        RunNode(k, start[0]);
+      }
+      nodes.push_back(pid);
+    }
+    close(start[0]);
+    close(start[1]);  // end of file wakes every node together
+    for (pid_t pid : nodes) {
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "node failed: " << status;
+    }
+  }
+
+  void ExpectEveryNodeOnce(const DayStamp& today) {
+    std::vector<CasinoPlayer> book = ReadBook(module.file("TGCPLAY.DAT"));
+    std::set<std::string> names;
+    for (const CasinoPlayer& p : book) {
+      names.insert(p.PlayerName);
+      EXPECT_EQ(p.VisitsToday, 1) << p.PlayerName;
+    }
+    EXPECT_EQ(book.size(), static_cast<size_t>(Nodes));
+    EXPECT_EQ(names.size(), static_cast<size_t>(Nodes));
+    EXPECT_EQ(ReadBytes(module.file("TGCPLAY.DAT")).size(), Nodes * 86u);
+    EXPECT_EQ(ReadBytes(module.file("TGCTIME.DAT")), EncodeDayStamp(today));
+    for (const char* name : {"TGCPLAY.DAX", "TGCBACK.DAX", "TGCTIME.DAX"})
+      EXPECT_FALSE(FileExists(module.file(name))) << name;
+  }
+};
+
+TEST_F(SameMomentTest, BookFromYesterdayIsStartedOnceAndKeepsEveryNode) {
+  for (int round = 0; round < 10; ++round) {
+    time_t now = ::time(nullptr);
+    DayStamp today = DayOf(now);
+    WriteBytes(module.file("TGCTIME.DAT"), EncodeDayStamp(DayOf(now - 86400)));
+    WriteBytes(module.file("TGCPLAY.DAT"),
+               Book({Record("Yesterday One", "Old1", 1, 4), Record("Yesterday Two", "Old2", 2, 1)}));
+    StartAllAtOnce();
+    SCOPED_TRACE("round " + std::to_string(round));
+    ExpectEveryNodeOnce(today);
+    if (HasFailure()) return;
+  }
+}
+
+TEST_F(SameMomentTest, MissingBookIsStartedOnceAndKeepsEveryNode) {
+  for (int round = 0; round < 10; ++round) {
+    std::filesystem::remove(module.file("TGCPLAY.DAT"));
+    std::filesystem::remove(module.file("TGCTIME.DAT"));
+    std::filesystem::remove(module.file("TGCBACK.DAT"));
+    DayStamp today = DayOf(::time(nullptr));
+    StartAllAtOnce();
+    SCOPED_TRACE("round " + std::to_string(round));
+    ExpectEveryNodeOnce(today);
+    if (HasFailure()) return;
+  }
 }
 
 }  // namespace
