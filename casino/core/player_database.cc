@@ -205,9 +205,12 @@ void SaveCasinoPlayer(Casino& c) {
           !RealNameMatches(ReadPlayer(play, c.PlayerIndex).RealName, c.Player.RealName)) {
         std::optional<uint32_t> match = FindPlayerRecord(c, play, count);
         c.PlayerIndex = match ? *match : count;
+        if (!match && count >= MaxPlayerRecords) {
+          c.PlayerIndex = MaxPlayerRecords;  // a full book takes no newcomer
+          return;
+        }
       }
-      if (c.PlayerIndex < MaxPlayerRecords)
-        WriteRecord(play, c.PlayerIndex, EncodeCasinoPlayer(c.Player));
+      WriteRecord(play, c.PlayerIndex, EncodeCasinoPlayer(c.Player));
       return;
     }
   }

@@ -117,14 +117,13 @@ TEST_F(ConfigTest, NumberLinesArePulledIntoRange) {
     EXPECT_EQ(t.c.Config.JackpotAmount, k.wantJackpot);
     EXPECT_EQ(t.c.Config.MaxKidsPerDay, k.wantKids);
     EXPECT_EQ(CountOf(t.door.transcript, "NOTICE:"), k.notice.empty() ? 0 : 1);
-    if (!k.notice.empty()) EXPECT_NE(t.door.transcript.find(k.notice), std::string::npos);
+    if (!k.notice.empty()) {
+      EXPECT_NE(t.door.transcript.find(k.notice), std::string::npos);
+    }
     lines[5] = std::to_string(k.wantVisits);
     lines[7] = std::to_string(k.wantJackpot);
     lines[8] = std::to_string(k.wantKids);
-    if (k.rewritten)
-      EXPECT_EQ(ReadBytes(t.module.file("CASINO.DAT")), CrLf(lines));
-    else
-      EXPECT_EQ(ReadBytes(t.module.file("CASINO.DAT")), original);
+    EXPECT_EQ(ReadBytes(t.module.file("CASINO.DAT")), k.rewritten ? CrLf(lines) : original);
   }
 }
 

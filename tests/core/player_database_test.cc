@@ -308,6 +308,24 @@ TEST_F(PlayerDatabaseTest, FullBookKeepsItsPlayersAndRecordsNoNewcomer) {
   maintain();
   EXPECT_EQ(t.c.PlayerIndex, 255u);
   EXPECT_EQ(ReadBook(play())[255].VisitsToday, 2);
+  t.c.Player.GoldWonLost = 500;
+  SaveCasinoPlayer(t.c);
+  EXPECT_EQ(ReadBook(play())[255].GoldWonLost, 500);
+}
+
+TEST_F(PlayerDatabaseTest, PlayerBeyondTheLimitInAnOverfullBookIsStillWrittenBack) {
+  // A book the editor or an older copy let grow past 256 records.
+  WriteBytes(time(), Stamp(2008, 9, 3));
+  std::vector<CasinoPlayer> players;
+  for (int k = 0; k < 300; ++k) players.push_back(Record("Player " + std::to_string(k), "P", 1, 1));
+  players.push_back(Record("John Smith", "Johnny", 4, 1));
+  WriteBytes(play(), Book(players));
+  maintain();
+  EXPECT_EQ(t.c.PlayerIndex, 300u);
+  t.c.Player.GoldWonLost = 42;
+  SaveCasinoPlayer(t.c);
+  EXPECT_EQ(ReadBook(play())[300].GoldWonLost, 42);
+  EXPECT_EQ(ReadBook(play()).size(), 301u);
 }
 
 TEST_F(PlayerDatabaseTest, SaveWritesTheRecordInPlaceWhole) {
