@@ -119,9 +119,9 @@ void MaintainPlayerRecord(Casino& c) {
   {
     std::string play = ModuleFile(c, PlayFileName);
     FileLock lock(ClockOf(c), play);
-    // Another node may have started today's book since CheckNewDay: look
-    // again under the lock and join it rather than replace it.
-    if (c.DatabaseExists || FileExists(play)) {
+    // Decided again under the lock: another node may have started today's
+    // book since CheckNewDay, and this node joins it rather than replace it.
+    if (FileExists(play)) {
       uint32_t count = RecordCount(play, CasinoPlayerSize);
       if (std::optional<uint32_t> match = FindPlayerRecord(c, play, count)) {
         c.PlayerIndex = *match;

@@ -539,6 +539,20 @@ TEST_F(PlayerDatabaseTest, NodeThatStartedTheDayJoinsRecordsAddedSinceItsReset) 
   EXPECT_EQ(other.c.PlayerIndex, 0u);
 }
 
+TEST_F(PlayerDatabaseTest, BookDeletedAfterTheDateCheckIsStartedAgain) {
+  WriteBytes(time(), Stamp(2008, 9, 3));
+  WriteBytes(play(), Book({Record("Ann Lee", "Annie", 1, 1)}));
+  InterleavingDoor door(t.door, [&] { DeleteFile(play()); });
+  t.c.screen.io = &door;
+
+  maintain();
+
+  std::vector<CasinoPlayer> book = ReadBook(play());
+  ASSERT_EQ(book.size(), 1u);
+  EXPECT_EQ(book[0].RealName, "John Smith");
+  EXPECT_EQ(t.c.PlayerIndex, 0u);
+}
+
 // Nodes starting the day at the same moment, as real processes on the real
 // clock: exactly one starts the book and every node's record survives.
 class SameMomentTest : public ::testing::Test {
