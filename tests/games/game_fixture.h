@@ -47,11 +47,26 @@ struct GameTest : ::testing::Test {
     other.Name = "Someone";
     other.GoldInHand = 777;
     c.Host.Player.Name = "Garath";
+    c.Host.Player.RealName = "Garath Smith";
     c.Host.Player.GoldInHand = 1000;
     c.Host.Info.RecordNumber = 1;
     c.Host.Loaded = true;
     WriteBytes(PlayerFile(), EncodeHostPlayer(other) + EncodeHostPlayer(c.Host.Player));
     c.Player.GoldWonLost = 0;
+
+    // The day book likewise: someone else's record, then ours.
+    CasinoPlayer someone;
+    someone.RealName = "Someone Else";
+    someone.GoldWonLost = -55;
+    c.Player.RealName = c.Host.Player.RealName;
+    c.Player.PlayerName = c.Host.Player.Name;
+    c.PlayerIndex = 1;
+    WriteBytes(DayBook(), EncodeCasinoPlayer(someone) + EncodeCasinoPlayer(c.Player));
+  }
+
+  std::string DayBook() const { return t.module.file("TGCPLAY.DAT"); }
+  CasinoPlayer InDayBook(int record) const {
+    return DecodeCasinoPlayer(ReadBytes(DayBook()).substr(record * CasinoPlayerSize, CasinoPlayerSize));
   }
 
   std::string PlayerFile() const { return t.host.file("PLAYER.DAT"); }
@@ -63,6 +78,9 @@ struct GameTest : ::testing::Test {
     EXPECT_EQ(ReadBytes(PlayerFile()).size(), 2 * HostPlayerSize);
     EXPECT_EQ(OnDisk(1).GoldInHand, Gold());
     EXPECT_EQ(OnDisk(0).GoldInHand, 777);
+    EXPECT_EQ(ReadBytes(DayBook()).size(), 2 * CasinoPlayerSize);
+    EXPECT_EQ(InDayBook(1).GoldWonLost, WonLost());
+    EXPECT_EQ(InDayBook(0).GoldWonLost, -55);
   }
 
   // A module text as the caller reads it: colour codes gone.
