@@ -136,7 +136,7 @@ class DoorKit final : public DoorIO {
 
   char ReadKey() override {
     for (;;) {
-      if (hungUp_ || signalled_) EndProgram(*this, 1);
+      if (hungUp_ || signalled_) EndVisit();
       if (kickPending_) ThrowOut();
       if (chatPending_) Chat();
       if (!keys_.empty()) {
@@ -180,7 +180,7 @@ class DoorKit final : public DoorIO {
     if (!callerLink_ || callerGone_ || bytes.empty()) return;
     if (!callerLink_->Send(bytes)) {
       callerGone_ = hungUp_ = true;
-      if (!ending_) EndProgram(*this, 1);
+      if (!ending_) EndVisit();
     }
   }
 
@@ -283,6 +283,13 @@ class DoorKit final : public DoorIO {
 
   // --- Limits and sysop keys ---
 
+  // The termination call with exit code 1, as EndProgram does it; the
+  // platform library sits below common/ and cannot link against it.
+  [[noreturn]] void EndVisit() {
+    ShowClosingScreen();
+    throw ProgramEnd{1};
+  }
+
   void CheckLimits() {
     if (MinutesLeft() < 1) ExpireTime();
     int64_t idle = clock_.MonotonicMs() - lastKeyMs_;
@@ -296,7 +303,7 @@ class DoorKit final : public DoorIO {
     SetForeground(kLightRed);
     Write("( *** User Time limit Has Expired *** )");
     NewLine();
-    EndProgram(*this, 1);
+    EndVisit();
   }
 
   [[noreturn]] void ExpireInactivity() {
@@ -305,7 +312,7 @@ class DoorKit final : public DoorIO {
     SetForeground(kLightRed);
     WriteCentred("User KeyBoard Input Time Has Been Exceeded!!!");
     WriteCentred("Exiting Program!");
-    EndProgram(*this, 1);
+    EndVisit();
   }
 
   [[noreturn]] void ThrowOut() {
@@ -314,7 +321,7 @@ class DoorKit final : public DoorIO {
     SetForeground(kLightRed);
     Write("Sorry, the SYSOP has terminated " + session_.ProgramName + "!");
     NewLine();
-    EndProgram(*this, 1);
+    EndVisit();
   }
 
   void WriteCentred(const std::string& text) {
@@ -352,7 +359,7 @@ class DoorKit final : public DoorIO {
     Write("( The SYSOP breaks in for a chat )");
     NewLine();
     while (chatting_) {
-      if (hungUp_ || signalled_) EndProgram(*this, 1);
+      if (hungUp_ || signalled_) EndVisit();
       if (clock_.MonotonicMs() - lastStatusMs_ >= kTickMs) RefreshStatusLine();
       Pump(NextWaitMs());
     }
