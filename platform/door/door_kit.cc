@@ -139,6 +139,8 @@ class DoorKit final : public DoorIO {
       if (hungUp_ || signalled_) EndVisit();
       if (kickPending_) ThrowOut();
       if (chatPending_) Chat();
+      // Time runs out even under typed-ahead keys (the sysop's F8).
+      if (visit_ && MinutesLeft() < 1) ExpireTime();
       if (!keys_.empty()) {
         char k = keys_.front();
         keys_.pop_front();

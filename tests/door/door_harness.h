@@ -177,3 +177,63 @@ int EndCodeOf(F&& f) {
   }
   return -1;
 }
+
+// Where a text stands on a terminal: {column, row}, or {0, 0}.
+struct Spot {
+  int Column = 0;
+  int Row = 0;
+};
+inline Spot Find(const Terminal& t, const std::string& text) {
+  for (int r = 1; r <= 25; ++r) {
+    size_t at = t.Row(r).find(text);
+    if (at != std::string::npos) return {static_cast<int>(at) + 1, r};
+  }
+  return {};
+}
+
+// The function keys as xterm sends them.
+inline constexpr const char* kF1 = "\x1bOP";
+inline constexpr const char* kF2 = "\x1bOQ";
+inline constexpr const char* kF3 = "\x1bOR";
+inline constexpr const char* kF5 = "\x1b[15~";
+inline constexpr const char* kF7 = "\x1b[18~";
+inline constexpr const char* kF8 = "\x1b[19~";
+inline constexpr const char* kF10 = "\x1b[21~";
+
+// A visit on pipes and in-memory screens: a remote caller, a local
+// console, or both.
+struct Visit {
+  enum Sides { RemoteOnly, LocalOnly, Both };
+  explicit Visit(Sides sides, DoorSession session = TestSession(), bool localUtf8 = false) {
+    start = clock.MonotonicMs();
+    DoorStreams st;
+    if (sides != LocalOnly) {
+      st.CallerIn = callerKeys.ReadEnd();
+      st.CallerOut = callerScreen.fd;
+    }
+    if (sides != RemoteOnly) {
+      st.LocalIn = localKeys.ReadEnd();
+      st.LocalOut = localScreen.fd;
+      st.LocalUtf8 = localUtf8;
+    }
+    if (sides == LocalOnly) session.Port = 0;
+    door = OpenDoorStreams(st, session, clock, &waiter);
+  }
+  int64_t Ms(double seconds) const { return start + static_cast<int64_t>(seconds * 1000); }
+  void CallerTypes(double atSeconds, const std::string& bytes) {
+    waiter.script.push_back({Ms(atSeconds), callerKeys.WriteEnd(), bytes});
+  }
+  void SysopTypes(double atSeconds, const std::string& bytes) {
+    waiter.script.push_back({Ms(atSeconds), localKeys.WriteEnd(), bytes});
+  }
+  double Elapsed() { return (clock.MonotonicMs() - start) / 1000.0; }
+  // What each screen showed before the closing screen cleared it.
+  void Show(Terminal& t, const MemoryOut& out) const { t.Feed(BeforeClosingClear(out.Bytes())); }
+
+  FakeClock clock;
+  ScriptedWaiter waiter{clock};
+  Pipe callerKeys, localKeys;
+  MemoryOut callerScreen, localScreen;
+  int64_t start = 0;
+  std::unique_ptr<DoorIO> door;
+};
