@@ -63,7 +63,7 @@ class DoorKit final : public DoorIO {
       hasLocalScreen_ = st.LocalOut >= 0;
     }
     session_.Local = !callerLink_;
-    statusLine_ = visit_ && hasLocalScreen_;
+    statusLine_ = hadStatusLine_ = visit_ && hasLocalScreen_;
     startMs_ = lastKeyMs_ = lastStatusMs_ = clock_.MonotonicMs();
     if (statusLine_) {
       // Rows 1 to 24 scroll; the status line stays put below them.
@@ -74,8 +74,10 @@ class DoorKit final : public DoorIO {
 
   ~DoorKit() override {
     if (hasLocalScreen_) {
-      std::string reset = statusLine_ ? "\x1b[r" : "";
-      reset += "\x1b[0m" + AnsiCursor(1, 25) + "\r\n";
+      // Whole screen scrolling again, plain colours, no status line; the
+      // shell's prompt comes on the bottom row.
+      std::string reset = hadStatusLine_ ? "\x1b[r" : "";
+      reset += "\x1b[0m" + AnsiCursor(1, 25) + AnsiClearToEnd;
       SendLocalRaw(reset);
     }
   }
@@ -166,6 +168,7 @@ class DoorKit final : public DoorIO {
 
   void ShowClosingScreen() override {
     ending_ = true;
+    statusLine_ = false;  // the closing lines are the last thing shown
     ClearScreen();
     if (!hasLocalScreen_) return;
     std::string lines = AnsiForeground(7) + AnsiCursor(1, 2) + " " + session_.ProgramName;
@@ -407,6 +410,7 @@ class DoorKit final : public DoorIO {
   InputSide local_;
   bool hasLocalScreen_ = false;
   bool statusLine_ = false;
+  bool hadStatusLine_ = false;
   StatusMode statusMode_ = StatusMode::Normal;
 
   VirtualScreen screen_;
