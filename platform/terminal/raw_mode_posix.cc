@@ -49,8 +49,7 @@ RawMode::RawMode(int fd) : fd_(fd) {
   gSaved = old;
   gSavedFd = fd;
   termios raw = old;
-  cfmakeraw(&raw);
-  raw.c_oflag |= OPOST | ONLCR;  // keep the terminal's own output handling
+  cfmakeraw(&raw);  // output untouched too: the caller gets exactly our bytes
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   active_ = tcsetattr(fd, TCSAFLUSH, &raw) == 0;
