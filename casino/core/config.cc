@@ -163,7 +163,9 @@ int CleanLockFiles(Casino& c) {
   int count = 0;
   for (const char* name : LockNames) {
     std::string path = ModuleFile(c, name);
-    if (!FileExists(path)) continue;
+    // A lock another node holds right now is left alone: deleting it would
+    // let a third node into the file beside it.
+    if (!FileExists(path) || !LockLeftBehind(path)) continue;
     DeleteFile(path);
     ++count;
   }

@@ -10,8 +10,8 @@
 void LoadConfig(Casino& c);
 // Rewrites CASINO.DAT whole from c.Config and clears ConfigDirty.
 void SaveConfig(Casino& c);
-// Deletes the lock files of the module's own data files, whoever holds
-// them; returns how many it deleted.
+// Deletes the lock files of the module's own data files that were left
+// behind (standing longer than a lock wait breaks them); returns how many.
 int CleanLockFiles(Casino& c);
 
 // Whether a module directory is one of the maker's development boards.

@@ -2,6 +2,11 @@
 // the lock-file clean-up, checked on the virtual screen and on the bytes.
 #include "casino/core/config.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -280,11 +285,18 @@ TEST_F(ConfigTest, SaveConfigWritesTheNineLinesAndClearsTheFlag) {
   EXPECT_FALSE(FileExists(t.module.file("CASINO.DAX")));
 }
 
+// A lock file as a node that stopped an hour ago left it.
+void LeaveStaleLock(const std::string& path) {
+  WriteBytes(path, "");
+  timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
 TEST_F(ConfigTest, CleanLockFilesDeletesTheModulesLocksOnly) {
   for (const char* name : {"TGCPLAY.DAX", "TGCTIME.DAX", "TGCUSAGE.TXX"})
-    WriteBytes(t.module.file(name), "");
+    LeaveStaleLock(t.module.file(name));
   WriteBytes(t.module.file("TGCPLAY.DAT"), "data");
-  WriteBytes(t.host.file("PLAYER.DAX"), "");
+  LeaveStaleLock(t.host.file("PLAYER.DAX"));
 
   EXPECT_EQ(CleanLockFiles(t.c), 3);
 
@@ -299,9 +311,20 @@ TEST_F(ConfigTest, CleanLockFilesDeletesTheModulesLocksOnly) {
 TEST_F(ConfigTest, CleanLockFilesFindsEverySixInAnyLetterCase) {
   for (const char* name :
        {"casino.dax", "TGCBACK.DAX", "TGCPLAY.DAX", "tgctime.dax", "TGCUSAGE.TXX", "TGCEDIT.CFX"})
-    WriteBytes(t.module.file(name), "");
+    LeaveStaleLock(t.module.file(name));
   EXPECT_EQ(CleanLockFiles(t.c), 6);
   EXPECT_EQ(CleanLockFiles(t.c), 0);
+}
+
+TEST_F(ConfigTest, CleanLockFilesLeavesALockANodeHoldsNow) {
+  // Another node is inside TGCPLAY.DAT this moment; a stopped node left
+  // CASINO.DAX behind.
+  LockFile(t.clock, t.module.file("TGCPLAY.DAT"));
+  LeaveStaleLock(t.module.file("CASINO.DAX"));
+
+  EXPECT_EQ(CleanLockFiles(t.c), 1);
+  EXPECT_TRUE(FileExists(t.module.file("TGCPLAY.DAX")));
+  EXPECT_FALSE(FileExists(t.module.file("CASINO.DAX")));
 }
 
 }  // namespace
