@@ -11,6 +11,7 @@
 #include "casino/games/cards.h"
 #include "casino/host/host_player.h"
 #include "common/screen.h"
+#include "platform/terminal/cp437.h"
 #include "tests/support/fakes.h"
 
 // The shuffle draws two positions per swap. This script makes the first
@@ -101,34 +102,5 @@ struct GameTest : ::testing::Test {
   int32_t WonLost() const { return c.Player.GoldWonLost; }
 };
 
-// Code page 437 box and symbol bytes back to what the source of the
-// expected screens is written in.
-inline std::string Utf8(const std::string& cp437) {
-  std::string out;
-  for (unsigned char ch : cp437) {
-    switch (ch) {
-      case 0xDA: out += "┌"; break;
-      case 0xC4: out += "─"; break;
-      case 0xBF: out += "┐"; break;
-      case 0xBA: out += "║"; break;
-      case 0xB3: out += "│"; break;
-      case 0xBC: out += "╝"; break;
-      case 0xC0: out += "└"; break;
-      case 0xD9: out += "┘"; break;
-      case 0xDB: out += "█"; break;
-      case 0xC2: out += "┬"; break;
-      case 0xC1: out += "┴"; break;
-      case 0xA8: out += "¿"; break;
-      case 0xAD: out += "¡"; break;
-      case 0xE8: out += "Φ"; break;
-      case 0x7F: out += "⌂"; break;
-      case 0xE5: out += "σ"; break;
-      case 0xE4: out += "Σ"; break;
-      case 0xF0: out += "≡"; break;
-      case 0x9D: out += "¥"; break;
-      case 0xB2: out += "▓"; break;
-      default: out += static_cast<char>(ch);
-    }
-  }
-  return out;
-}
+// A row of the virtual screen as a UTF-8 terminal shows it.
+inline std::string Utf8(const std::string& cp437) { return Cp437ToUtf8(cp437); }
