@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "common/screen.h"
+#include "platform/terminal/cp437.h"
 
 WrappedLine WrapLine(std::string_view text, int width) {
   if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -28,6 +29,16 @@ std::string CentrePad(std::string_view text, int width) {
   while (padded.size() / 2 < static_cast<size_t>(width / 2)) padded = " " + padded + " ";
   if (padded.size() < static_cast<size_t>(width)) padded += ' ';
   return padded;
+}
+
+std::string Cp437(std::string_view utf8) {
+  std::string bytes;
+  Utf8ToCp437 decoder;
+  char ch;
+  for (char byte : utf8) {
+    if (decoder.Feed(static_cast<unsigned char>(byte), ch)) bytes += ch;
+  }
+  return bytes;
 }
 
 std::string FormatGroupedWide(int64_t n) {

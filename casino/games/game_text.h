@@ -23,6 +23,10 @@ std::string WithArticle(std::string_view word);
 // one more at the end while still short. Colour codes count as characters.
 std::string CentrePad(std::string_view text, int width);
 
+// A literal written readably in UTF-8, as the code page 437 bytes the
+// screens work in.
+std::string Cp437(std::string_view utf8);
+
 // FormatGrouped for amounts that may not fit 32 bits.
 std::string FormatGroupedWide(int64_t n);
 

@@ -11,7 +11,7 @@
 #include "casino/host/host_files.h"
 #include "common/screen.h"
 
-// $ ¿ ¡ Φ ⌂ σ Σ ≡ ¥ ▓
+// $ ¿ ¡ Φ ⌂ σ Σ ≡ ¥ ▓ in code page 437.
 const char SlotSymbols[10] = {'$', '\xA8', '\xAD', '\xE8', '\x7F', '\xE5', '\xE4', '\xF0', '\x9D', '\xB2'};
 
 namespace {
@@ -37,16 +37,12 @@ void ShowMachineFront(Screen& s) {
   ShowLine(s, "  `0 The casino is filled with a vast multitude of Slot  ");
   ShowLine(s, "  `0 Machines.  Their colorful symbols and flashing lights");
   ShowLine(s, "  `0 immediately attract your attention.  You sit down at ");
-  // ┌────────────┐║
-  ShowLine(s, "  `0 one of the few unoccupied `@Slots...    `!\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF\xBA ");
-  // │[$][$][$][$]│║
-  ShowLine(s, "                                         `!\xB3[`@$`!][`@$`!][`@$`!][`@$`!]\xB3\xBA ");
-  // │            │╝
-  ShowLine(s, "    `0(`$I`0) `%Insert `!25 `$Gold Coins.            `!\xB3            \xB3\xBC ");
-  ShowLine(s, "    `0(`$P`0) `%Pull the lever!                  `!\xB3            \xB3  ");
-  ShowLine(s, "    `0(`$R`0) `%Read the instructions.           `!\xB3            \xB3\xBC ");
-  // └────────────┘
-  ShowLine(s, "    `0(`$V`0) `%View your Stats.                 `!\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9  ");
+  ShowLine(s, Cp437("  `0 one of the few unoccupied `@Slots...    `!┌────────────┐║ "));
+  ShowLine(s, Cp437("                                         `!│[`@$`!][`@$`!][`@$`!][`@$`!]│║ "));
+  ShowLine(s, Cp437("    `0(`$I`0) `%Insert `!25 `$Gold Coins.            `!│            │╝ "));
+  ShowLine(s, Cp437("    `0(`$P`0) `%Pull the lever!                  `!│            │  "));
+  ShowLine(s, Cp437("    `0(`$R`0) `%Read the instructions.           `!│            │╝ "));
+  ShowLine(s, Cp437("    `0(`$V`0) `%View your Stats.                 `!└────────────┘  "));
   ShowLine(s, "    `0(`$L,Q`0) `%Leave the `#Slot Machine.");
   NewLines(s, 1);
 }
@@ -81,23 +77,15 @@ void InsertCoins(Casino& c) {
 
 void ShowMachine(Screen& s) {
   NewLines(s, 2);
-  // ┌─────────────────────┐ ██
-  ShowLine(s, "              `!\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF \xDB\xDB");
-  // │  ┌───┬───┬───┬───┐  │ ██
-  ShowLine(s, "              `!\xB3 `! \xDA\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xBF`!  \xB3 \xDB\xDB ");
-  // │  │   │   │   │   │  │ ██
-  ShowLine(s, "              `!\xB3 `! \xB3   \xB3   \xB3   \xB3   \xB3`!  \xB3 \xDB\xDB ");
-  // │  └───┴───┴───┴───┘  │ ██
-  ShowLine(s, "              `!\xB3 `! \xC0\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xD9`!  \xB3 \xDB\xDB ");
-  // │                     │███
-  ShowLine(s, "              `!\xB3                     \xB3\xDB\xDB\xDB ");
-  ShowLine(s, "              `!\xB3                     \xB3    ");
-  // │  ┌───────────────┐  │
-  ShowLine(s, "              `!\xB3  \xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF  \xB3    ");
-  // │  └───────────────┘  │
-  ShowLine(s, "              `!\xB3  \xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9  \xB3    ");
-  // └─────────────────────┘
-  ShowLine(s, "              `!\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9    ");
+  ShowLine(s, Cp437("              `!┌─────────────────────┐ ██"));
+  ShowLine(s, Cp437("              `!│ `! ┌───┬───┬───┬───┐`!  │ ██ "));
+  ShowLine(s, Cp437("              `!│ `! │   │   │   │   │`!  │ ██ "));
+  ShowLine(s, Cp437("              `!│ `! └───┴───┴───┴───┘`!  │ ██ "));
+  ShowLine(s, Cp437("              `!│                     │███ "));
+  ShowLine(s, Cp437("              `!│                     │    "));
+  ShowLine(s, Cp437("              `!│  ┌───────────────┐  │    "));
+  ShowLine(s, Cp437("              `!│  └───────────────┘  │    "));
+  ShowLine(s, Cp437("              `!└─────────────────────┘    "));
 }
 
 // Thirteen 100 ms pauses: the lever goes down, the reels spin and stop from
@@ -113,11 +101,11 @@ void AnimatePull(Screen& s, const Reels& reels) {
   MoveCursorBy(s, 0, 1);  // \e[1B
   for (int i = 0; i < 4; ++i) {
     DelayMs(s, 100);
-    ShowText(s, " \xDB\xDB");
+    ShowText(s, Cp437(" ██"));
     MoveCursorBy(s, -3, 1);
   }
   MoveCursorBy(s, -20, -7);  // \e[20D\e[7A
-  ShowText(s, "`@\xB3`!\xB3\xB3\xB3`@\xB3`!\xB3\xB3\xB3`@\xB3`!\xB3\xB3\xB3`@\xB3`!\xB3\xB3\xB3`@\xB3");
+  ShowText(s, Cp437("`@│`!│││`@│`!│││`@│`!│││`@│`!│││`@│"));
   MoveCursorBy(s, 3, 0);  // \e[3C
   for (int reel = 3; reel >= 0; --reel) {
     MoveCursorBy(s, -7, 0);  // \e[7D

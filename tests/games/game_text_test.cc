@@ -70,6 +70,12 @@ TEST(FormatGroupedWide, GroupsBeyond32Bits) {
   EXPECT_EQ(FormatGroupedWide(-3'000'000'005LL), "-3,000,000,005");
 }
 
+TEST(Cp437, ReadableLiteralsBecomeCodePageBytes) {
+  EXPECT_EQ(Cp437("`!┌──┐ ██"), "`!\xDA\xC4\xC4\xBF \xDB\xDB");
+  EXPECT_EQ(Cp437("$ ¿ ¡ Φ ⌂ σ Σ ≡ ¥ ▓"), "$ \xA8 \xAD \xE8 \x7F \xE5 \xE4 \xF0 \x9D \xB2");
+  EXPECT_EQ(Cp437("plain"), "plain");
+}
+
 TEST(KeyText, ShowsPrintableKeysOnly) {
   EXPECT_EQ(KeyText('Z'), "Z");
   EXPECT_EQ(KeyText('\r'), "");
