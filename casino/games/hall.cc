@@ -1,5 +1,7 @@
 #include "casino/games/hall.h"
 
+#include "casino/core/info_screens.h"
+#include "casino/core/visit.h"
 #include "casino/games/bank.h"
 #include "casino/games/kids_trade.h"
 #include "casino/games/smith.h"
@@ -107,6 +109,7 @@ void CasinoHall(Casino& c) {
           DelayMs(s, 1500);
           ClearScreen(s);
           NewLines(s, 1);
+          ShowCredits(c);
           DelayMs(s, 1500);
           NewLines(s, 1);
           MorePrompt(s);
@@ -121,6 +124,7 @@ void CasinoHall(Casino& c) {
           break;
         case '5':
         case 'V':
+          ShowPlayerStats(c);
           DelayMs(s, 1500);
           MorePrompt(s);
           NewLines(s, 1);
@@ -140,6 +144,7 @@ void CasinoHall(Casino& c) {
         case 'Q':
           DelayMs(s, 1500);
           ClearScreen(s);
+          NormalExit(c);
           return;
         case '9':
           ArmourSmithGate(c);
@@ -151,6 +156,7 @@ void CasinoHall(Casino& c) {
           break;
         case 'X':
           ShowFastExitText(s);
+          FastExit(c);
           return;
       }
     }
