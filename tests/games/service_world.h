@@ -17,7 +17,7 @@
 enum HostOffset : uint32_t {
   AtName = 0, AtRealName = 21, AtWeaponName = 82, AtGoldInHand = 109, AtGoldInBank = 113,
   AtDefence = 117, AtStrength = 119, AtLevel = 127, AtArmourName = 131, AtGems = 156,
-  AtSex = 162, AtOnNow = 170, AtChildren = 210,
+  AtSex = 162, AtOnNow = 170, AtChildren = 210, AtMarriedTo = 221,
 };
 // Offsets of the day-book record fields.
 enum DayOffset : uint32_t {
@@ -66,6 +66,7 @@ struct ServiceWorld {
     Host(AtChildren, 2, 0);
     Host(AtStrength, 2, 100);
     Host(AtDefence, 2, 100);
+    Host(AtMarriedTo, 2, -1);
 
     day = Pattern(CasinoPlayerSize, 11);
     PutName(day, AtPlayerRealName, "Ada Quill");

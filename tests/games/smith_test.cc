@@ -57,7 +57,8 @@ void RunEvent(ServiceWorld& w, Smith smith) {
 
 std::string EventName(const Event& e) {
   return std::string(e.smith == Weapon ? "Weapon" : "Armour") + "Level" + std::to_string(e.level) +
-         "Points" + std::to_string(e.points) + "Gold" + std::to_string(e.gold);
+         "Points" + std::to_string(e.points) + (e.gold < 0 ? "GoldMinus" : "Gold") +
+         std::to_string(e.gold < 0 ? -e.gold : e.gold);
 }
 
 std::vector<Event> Events() {
@@ -204,10 +205,10 @@ TEST(Smith, WeaponEventScreensAsTheCallerSeesThem) {
   w.Host(AtGoldInHand, 4, 9'000);
   w.Open();
   w.Type(" ");
-  // The script ends at the last MORE prompt; the flag and the records wait
-  // for it.
+  // The script ends at the last MORE prompt: the event counts as used, the
+  // records are written after it.
   EXPECT_THROW(SharpenWeapon(w.t.c), OutOfKeys);
-  EXPECT_FALSE(w.t.c.Flags.WeaponEventUsed);
+  EXPECT_TRUE(w.t.c.Flags.WeaponEventUsed);
   EXPECT_EQ(w.PlayerFile(), w.playerFileBefore);
   EXPECT_EQ(w.t.door.clears, 1);
   EXPECT_EQ(w.t.door.screen.Text(),
