@@ -56,7 +56,8 @@ void RunEvent(ServiceWorld& w, Smith smith) {
 }
 
 std::string EventName(const Event& e) {
-  return std::string(e.smith == Weapon ? "Weapon" : "Armour") + "Level" + std::to_string(e.level) +
+  return std::string(e.smith == Weapon ? "Weapon" : "Armour") +
+         (e.level < 0 ? "LevelMinus" : "Level") + std::to_string(e.level < 0 ? -e.level : e.level) +
          "Points" + std::to_string(e.points) + (e.gold < 0 ? "GoldMinus" : "Gold") +
          std::to_string(e.gold < 0 ? -e.gold : e.gold);
 }
@@ -77,6 +78,10 @@ std::vector<Event> Events() {
   events.push_back({Weapon, 3, 32'000, 0, 0, 12'000, false});
   events.push_back({Armour, 3, 32'000, 0, 0, 9'000, false});
   events.push_back({Weapon, 5, 100, -40, 16, 60'000, false});
+  // A level the repairs would have raised to 1 is served as level 1, never
+  // at a negative price.
+  events.push_back({Weapon, 0, 500, 10'000, 3, 4'000, true});
+  events.push_back({Armour, -5, 500, 10'000, 4, 3'000, true});
   return events;
 }
 
