@@ -3,6 +3,7 @@
 // Texts are code page 437 bytes with backtick colour codes and tilde screen
 // codes; the helpers hand plain characters, colours and cursor moves to the
 // door kit (DoorIO).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ enum : int {
   Black, Blue, Green, Cyan, Red, Magenta, Brown, LightGray,
   DarkGray, LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White
 };
+
+// A text holds at most this many characters; an operation that would make
+// it longer keeps the first ones.
+inline constexpr std::size_t MaxTextLength = 255;
 
 // Markup.
 std::string TranslateColourCodes(std::string_view text);

@@ -1,0 +1,203 @@
+#include "casino/core/info_screens.h"
+
+#include "casino/games/hall.h"
+#include "casino/host/host_files.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr const char* ModuleName = "TARN Gambling Casino";
+constexpr const char* CompileDate = "September 03, 2008.";
+constexpr const char* ReleaseDate = "September 03rd, 2008.";
+constexpr const char* Rule =
+    "  `@=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
+
+// The ordinals as the version screen has always spelt them.
+constexpr const char* Ordinals[20] = {
+    "first",      "second",     "third",      "fourth",     "fifth",
+    "sixth",      "seventh",    "eigth",      "ninth",      "tenth",
+    "eleventh",   "twelvth",    "thirteenth", "fourteenth", "fifteenth",
+    "sixteenth",  "seventeenth", "eighteenth", "nineteenth", "twentieth"};
+
+void ShowMakerLines(Screen& s) {
+  ShowLine(s, "    `0Written by `$Edwin Carl Morrow `0for the `@TARN `0door game.");
+  ShowLine(s, "    `0Ported to Linux, with every screen and file kept as it was.");
+}
+
+void ShowRowItems(Screen& s, uint8_t row, const std::string& left, const std::string& right) {
+  ShowText(s, left);
+  MoveCursor(s, 36, row);
+  ShowLine(s, right);
+}
+
+
+}  // namespace
+
+void ShowVersionScreen(Casino& c) {
+  Screen& s = c.screen;
+  ClearScreen(s);
+  ShowLine(s, std::string("    `@TARN IGM`%: `$") + ModuleName + "`0" + ProgramVersion);
+  ShowLine(s, std::string("    `!Compile Date:  `$") + CompileDate);
+  ShowLine(s, std::string("    `%v2.30:  `0Officially released on `!") + ReleaseDate);
+  ShowLine(s, Rule);
+  NewLines(s, 1);
+  ShowMakerLines(s);
+  NewLines(s, 1);
+  ShowLine(s, "    `0Enjoy the tables, and mind your gold.");
+  NewLines(s, 1);
+  MorePrompt(s);
+
+  HostPlayer& p = c.Host.Player;
+  if (p.On_Now == 0) {
+    p.On_Now = 1;
+    ShowLine(s, "  `#NOTE:  `!Turned player's `%On_Now `@TARN `!Stat back `#on.");
+    DelayMs(s, 2000);
+    CommitHostPlayer(c);
+  }
+
+  NewLines(s, 1);
+  uint8_t visits = c.Player.VisitsToday;
+  if (visits >= 1 && visits <= 20) {
+    ShowLine(s, std::string("      `0This is your `$") + Ordinals[visits - 1] + " `0visit today. ");
+  } else {
+    ShowLine(s, "     `0You have made `$" + IntToText(visits) + " `0Visits `0today. ");
+  }
+  NewLines(s, 1);
+  ShowLine(s, "      `0This IGM is usable `!" + IntToText(c.Config.MaxVisitsPerDay) +
+                  " `%times per Day.");
+  NewLines(s, 1);
+  MorePrompt(s);
+}
+
+void ShowGreeting(Casino& c) {
+  Screen& s = c.screen;
+  NewLines(s, 1);
+  ShowCentred(s, std::string(" `$") + ModuleName + "`0" + ProgramVersion + "`#.");
+  NewLines(s, 1);
+  ShowMakerLines(s);
+  NewLines(s, 1);
+  ShowLine(s, "    `%Greetings, `$" + c.Host.Player.Name + "`0!");
+  CasinoHall(c);
+}
+
+void ShowCredits(Casino& c) {
+  Screen& s = c.screen;
+  ShowCentred(s, std::string(" `$") + ModuleName + "`#" + ProgramVersion);
+  ShowLine(s, Rule);
+  ShowMakerLines(s);
+  NewLines(s, 1);
+  ShowLine(s, "    `@TARN `0and its world of Tarnhold belong to their own makers.");
+  NewLines(s, 1);
+  ShowLine(s, "    `0The door kit and the dialogs were written anew for this port.");
+  NewLines(s, 1);
+  ShowLine(s, "   `!First new event added 11/28/07: Trade Kids for Gems. ");
+  ShowLine(s, "   `!Second new event added 03/31/08: Visit Armour Smith. ");
+  ShowLine(s, "   `!Third new event added 04/28/08: Visit Weapons Smith. ");
+}
+
+namespace {
+
+void ShowSkillRow(Screen& s, uint8_t row, const char* skillsText, const char* noneText,
+                  int8_t points, int8_t uses, bool narrowWhenNone) {
+  uint8_t usesColumn = 40;
+  if (points > 0 || uses > 0) {
+    ShowText(s, std::string(skillsText) + IntToText(points));
+    if (points >= 40) ShowText(s, " `!(`#MASTERED`!)");
+  } else {
+    ShowText(s, noneText);
+    if (narrowWhenNone) usesColumn = 38;
+  }
+  MoveCursor(s, usesColumn, row);
+  ShowLine(s, "`%Uses Today`#: `$" + IntToText(uses));
+}
+
+}  // namespace
+
+void ShowPlayerStats(Casino& c) {
+  Screen& s = c.screen;
+  const HostPlayer& p = c.Host.Player;
+  const CasinoPlayer& cp = c.Player;
+  std::string date = DateText(*s.clock);
+  std::string time = TimeText(*s.clock);
+  ClearScreen(s);
+
+  ShowLine(s, "  `$  " + p.Name + "'" + "`%s Stats...     `!" + date + "     `@" + time);
+  ShowLine(s, "  `@=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-");
+
+  ShowRowItems(s, 3, "  `0Experience   `#: `!" + FormatGrouped(p.Experience),
+               "  `0Games Won     `#: `!" + FormatGrouped(p.GamesWon));
+  ShowRowItems(s, 4, "  `0Game Level   `#: `!" + IntToText(p.Level),
+               "  `0Hit Points    `#: `!" + FormatGrouped(p.HitPoints) + " `0of `!" +
+                   FormatGrouped(p.MaxHitPoints));
+  ShowRowItems(s, 5, "  `0Forest Fights`#: `!" + FormatGrouped(p.ForestFights),
+               "  `0Player Fights `#: `!" + FormatGrouped(p.PlayerFights));
+  ShowRowItems(s, 6, "  `2`0Gold on Hand `#: `$" + FormatGrouped(p.GoldInHand),
+               "  `0Gold in Bank  `#: `$" + FormatGrouped(p.GoldInBank));
+  ShowRowItems(s, 7, "  `0Strength Pts `#: `!" + FormatGrouped(p.Strength) + "         ",
+               std::string(p.WeaponNumber < 10 ? "  `0Weapon  `#[`!" : "  `0Weapon `#[`!") +
+                   IntToText(p.WeaponNumber) + "`#]   `#: `!" + p.WeaponName);
+  ShowRowItems(s, 8, "  `0Defense Pts  `#: `!" + FormatGrouped(p.Defence),
+               std::string(p.ArmourNumber < 10 ? "  `0Armour  `#[`!" : "  `0Armour `#[`!") +
+                   IntToText(p.ArmourNumber) + "`#]   `#: `!" + p.ArmourName);
+  ShowRowItems(s, 9, "  `0Charm Pts    `#: `!" + FormatGrouped(p.Charm),
+               "  `0Gems on Hand  `#: `!" + FormatGrouped(p.Gems));
+  ShowRowItems(s, 10, "  `0Player Kills `#: `!" + FormatGrouped(p.PlayerKills),
+               "  `0Lays          `#: `!" + FormatGrouped(p.Lays));
+  ShowRowItems(s, 11,
+               p.Children > 0 ? "  `0Children     `#: `!" + FormatGrouped(p.Children)
+                              : std::string("  `0Children     `#: `@None"),
+               "  `%Visits Today  `#: `$" + IntToText(cp.VisitsToday) + " `!of `%" +
+                   IntToText(c.Config.MaxVisitsPerDay));
+  ShowRowItems(s, 12,
+               cp.KidsSold > 0 ? "  `%Kids Traded  `#: `$" + IntToText(cp.KidsSold) + " `!of `%" +
+                                     IntToText(c.Config.MaxKidsPerDay)
+                               : std::string("  `%Kids Traded  `#: `@None"),
+               "  `%Gems Received `#: `!" + FormatGrouped(cp.GemsReceived));
+  ShowRowItems(s, 13,
+               cp.DefenceGained > 0 ? "  `%Defense Gain `#: `0" + FormatGrouped(cp.DefenceGained)
+                                    : std::string("  `%Def. Change  `#: `!None"),
+               cp.StrengthGained > 0 ? "  `%Strength Gain `#: `0" + FormatGrouped(cp.StrengthGained)
+                                     : std::string("  `%Str. Change   `#: `!None"));
+  std::string spouse = FindSpouseName(c);
+  if (spouse == " ") spouse = "`@NOT MARRIED";
+  // The amount lost is shown as a positive figure; widen before negating so
+  // the most negative tally cannot overflow.
+  std::string gold =
+      cp.GoldWonLost < 0
+          ? "  `%Gold Lost    `#: `@" +
+                FormatGrouped(static_cast<int32_t>(std::min<int64_t>(-int64_t{cp.GoldWonLost}, INT32_MAX))) +
+                " `%coins"
+          : "  `%Gold Gain    `#: `!" + FormatGrouped(cp.GoldWonLost) + " `%coins";
+  ShowRowItems(s, 14, gold, "`0  Spouse's Name `#: `!" + spouse);
+  std::string skills;
+  switch (p.SkillsClass) {
+    case 1: skills = "  `0Skills Class `#: `%Death Knight"; break;
+    case 2: skills = "  `0Skills Class `#: `%Mystical"; break;
+    case 3: skills = "  `0Skills Class `#: `%Thieving"; break;
+    default: break;
+  }
+  ShowRowItems(s, 15, skills, "`0  Slot JackPot  `#: `$" + FormatGrouped(c.Config.JackpotAmount));
+  NewLines(s, 1);
+
+  ShowSkillRow(s, 17, "  `%Death Knight Skills`#: `$", "  `%Death Knight Skills`#: `!None",
+               p.DeathKnightPoints, p.DeathKnightUses, false);
+  ShowSkillRow(s, 18, "  `%    Mystical Skills`#: `$", "  `%    Mystical Skills`#: `!None",
+               p.MysticalPoints, p.MysticalUses, false);
+  ShowSkillRow(s, 19, "  `%    Thieving Skills`#: `$", "  `%    Thieving Skills`#: `!None",
+               p.ThievingPoints, p.ThievingUses, true);
+
+  NewLines(s, 1);
+  if (p.Horse == 1) ShowLine(s, "  `!Your `$Horse `!is tied up outside, to a tree.");
+  if (c.Host.Info.Fairy) ShowLine(s, "  `$You have a `0Fairy `$sleeping in your pocket.");
+  if (c.Flags.ArmourEventUsed || c.Flags.WeaponEventUsed) MorePrompt(s);
+  ShowLine(s, c.Flags.ArmourEventUsed
+                  ? "  `!You have `@used `!the `$Polish Armour Event `!during this visit."
+                  : "  `!You have `@NOT `!used the `$Polish Armour Event `!yet.");
+  ShowLine(s, c.Flags.WeaponEventUsed
+                  ? "  `0You have `@used `0the `$Sharpen Weapon Event `0during this visit."
+                  : "  `0You have `@NOT `0used the `$Sharpen Weapon Event `0yet.");
+  NewLines(s, 1);
+  MorePrompt(s);
+}

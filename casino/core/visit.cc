@@ -1,0 +1,205 @@
+#include "casino/core/visit.h"
+
+#include "casino/core/config.h"
+#include "casino/core/info_screens.h"
+#include "casino/core/player_database.h"
+#include "casino/core/usage_report.h"
+#include "casino/host/host_files.h"
+#include "casino/host/stat_repair.h"
+#include "common/files.h"
+
+namespace {
+
+constexpr const char* AuthorText = "Edwin Carl Morrow";
+constexpr const char* StatsCheckLine =
+    "  `!Checking your `@TARN `!stats for `#Negative/Over-Range `!values `6...";
+
+// The two start-up errors are plain lines, without markup.
+[[noreturn]] void RefuseStart(Casino& c, const char* first) {
+  DoorIO& io = *c.screen.io;
+  for (const char* line :
+       {first, "  Terminating IGM execution immediately.  Returning to TARN. ", " "}) {
+    io.Write(line);
+    io.NewLine();
+  }
+  DelayMs(c.screen, 4000);
+  EndProgram(io, 0);
+}
+
+std::string OutFileName(const Casino& c) {
+  return HostFile(c, "OUT." + std::to_string(c.Host.Info.RecordNumber));
+}
+
+}  // namespace
+
+void StartVisit(Casino& c) {
+  Screen& s = c.screen;
+  LoadHostPlayer(c);
+  ClearScreen(s);
+  NewLines(s, 1);
+  ShowLine(s, "   `!You begin your trip to the `$TARN Gambling Casino. ");
+  NewLines(s, 1);
+
+  // HomeDirectory already is the directory of the program's resolved path.
+  DoorSession& session = s.io->Session();
+  uint16_t infoMinutes = static_cast<uint16_t>(c.Host.Info.Minutes);
+  uint16_t left = static_cast<uint16_t>(s.io->MinutesLeft());
+  if (left < infoMinutes) session.MinutesAtEntry += infoMinutes - left;
+  session.Author = AuthorText;
+  if (session.Node != c.Host.Node) session.Node = c.Host.Node;
+
+  if (!FileExists(ModuleFile(c, "CASINO.DAT")))
+    RefuseStart(c, "  ERROR #1: IGM can't find required IGM Config File CASINO.DAT.");
+  if (!FileExists(HostFile(c, "PLAYER.DAT")))
+    RefuseStart(c, "  ERROR #2: IGM can't find the required TARN Player Database File. ");
+
+  LoadConfig(c);
+  FindSpouseName(c);
+  int deleted = CleanLockFiles(c);
+  if (deleted > 0) {
+    NewLines(s, 1);
+    ShowLine(s, "  `0Deleted `$" + IntToText(deleted) +
+                    " `%temporary IGM data files. `%3 seconds delay. ");
+    DelayMs(s, 3000);
+  }
+  NewLines(s, 1);
+  ShowLine(s, StatsCheckLine);
+  NewLines(s, 1);
+  RepairNegativeStats(c);
+  RepairOverRangeStats(c);
+
+  c.Flags.SmithIsMale = c.Host.Player.Sex == 5;
+  c.Flags.ArmourEventUsed = false;
+  c.Flags.WeaponEventUsed = false;
+  WriteOutFile(c, "`%is visiting the `$TARN Gambling Casino `%IGM.");
+  MaintainPlayerRecord(c);
+
+  if (c.Player.VisitsToday > c.Config.MaxVisitsPerDay) {
+    ShowLine(s, "  `#================================================================ ");
+    ShowLine(s, "  `!Sorry, this IGM limits users to `$" + IntToText(c.Config.MaxVisitsPerDay) +
+                    " `0Visits per Day.");
+    NewLines(s, 1);
+    ShowLine(s, "  `!You have visited here `$" + IntToText(c.Player.VisitsToday) +
+                    " `0times today, `!so it is ");
+    ShowLine(s, "  `!time for you to visit some different IGMs now.");
+    NewLines(s, 1);
+    ShowLine(s, "  `#You're too tired to visit the `$TARN Gambling Casino `#again ");
+    ShowLine(s, "  `#today.  `!Mozie on home, and get some `0sleep, `!pardner.");
+    ShowLine(s, "  `!But remember to tell your buddies about the `$Casino.");
+    DelayMs(s, 2000);
+    FastExit(c);
+  }
+  ShowVersionScreen(c);
+  ShowGreeting(c);
+  NormalExit(c);
+}
+
+void FastExit(Casino& c) {
+  ShowLine(c.screen, "  `$= = = = = = = = = = = = = = = = = = = = = = = = = = = = = =");
+  NewLines(c.screen, 1);
+  FinishVisit(c);
+  SayGoodbye(c);
+  EndProgram(*c.screen.io, 0);
+}
+
+namespace {
+
+void AskAndShow(Casino& c, const char* question, const char* skipped, void (*show)(Casino&),
+                uint16_t afterMs) {
+  Screen& s = c.screen;
+  NewLines(s, 1);
+  ShowText(s, question);
+  if (ReadYesNo(s)) {
+    ShowLine(s, "`%Yes");
+    DelayMs(s, 1500);
+    show(c);
+    if (afterMs) DelayMs(s, afterMs);
+  } else {
+    ShowLine(s, "`%No");
+    NewLines(s, 1);
+    ShowLine(s, skipped);
+  }
+}
+
+}  // namespace
+
+void NormalExit(Casino& c) {
+  Screen& s = c.screen;
+  ShowLine(s, "  `$= = = = = = = = = = = = = = = = = = = = = = = = = = = = = =");
+  NewLines(s, 1);
+  ShowLine(s, "  `0Running IGM Exit process now.");
+  NewLines(s, 1);
+  FinishVisit(c);
+  if (c.Player.VisitsToday <= c.Config.MaxVisitsPerDay &&
+      (c.Flags.IsDevelopmentBoard || c.Flags.IsSysopVisit)) {
+    AskAndShow(c, "  `0Do you wish to see the `!Stats Screens? `%[`!y`%/`!N`%] ",
+               "    `%Skipping display of IGM's primary Stats screen.", ShowPlayerStats, 0);
+    AskAndShow(c, "  `0Do you wish to see the `!IGM Usage Reports? `%[`!y`%/`!N`%] ",
+               "    `%Skipping display of the IGM Usage Reports.", ShowUsageReport, 3000);
+  }
+  SayGoodbye(c);
+  EndProgram(*s.io, 0);
+}
+
+void FinishVisit(Casino& c) {
+  Screen& s = c.screen;
+  if (c.ConfigDirty) {
+    ShowLine(s, "  `0Updating the `$Jackpot Prize `0amount in IGM Config file.");
+    NewLines(s, 1);
+    SaveConfig(c);
+  }
+  ShowLine(s, StatsCheckLine);
+  RepairNegativeStats(c);
+  RepairOverRangeStats(c);
+  CommitHostPlayer(c);
+  SaveCasinoPlayer(c);
+  if (FileExists(ModuleFile(c, "TGCPLAY.DAT"))) {
+    NewLines(s, 1);
+    ShowLine(s, "  `0Writing `#IGM Usage Reports `0to data file. `%... ");
+    WriteUsageReport(c);
+  }
+}
+
+void SayGoodbye(Casino& c) {
+  Screen& s = c.screen;
+  NewLines(s, 1);
+  ShowLine(s, "  `@=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-");
+  ShowLine(s, "  `!Thanks for using my `@TARN Gambling Casino `!TARN IGM today. ");
+  NewLines(s, 1);
+  ShowLine(s, "  `#Updating the Player Database backup file. `%... ");
+  NewLines(s, 1);
+  {
+    // The backup is replaced under the day book's locks, like every other
+    // access to these files.
+    FileLock playLock(*s.clock, ModuleFile(c, "TGCPLAY.DAT"));
+    FileLock backLock(*s.clock, ModuleFile(c, "TGCBACK.DAT"));
+    std::string back = ModuleFile(c, "TGCBACK.DAT");
+    if (FileExists(back)) DeleteFile(back);
+    CopyFile(ModuleFile(c, "TGCPLAY.DAT"), back);
+  }
+  const HostPlayer& p = c.Host.Player;
+  if (p.Away == 0) {
+    ShowLine(s, "  `!You find your way back into Town.");
+    if (p.Horse == 1) ShowLine(s, "  `!You are riding your horse.");
+  }
+  NewLines(s, 1);
+  std::string out = OutFileName(c);
+  if (FileExists(out)) {
+    {
+      FileLock lock(*s.clock, out);
+      DeleteFile(out);
+    }
+    ShowLine(s, "  `#Note: `%Deleted player's OUT file. ");
+  }
+  NewLines(s, 1);
+  c.Host.Player.On_Now = 0;
+  ShowLine(s, "  `#NOTE:  `%Turned player's `$On_Now `%TARN Stat `#off.");
+  NewLines(s, 1);
+  SaveHostPlayer(c);
+  if (c.Flags.IsDevelopmentBoard) {
+    MorePrompt(s);
+  } else {
+    DelayMs(s, 2500);
+  }
+  c.Flags.ExitCompleted = true;
+}

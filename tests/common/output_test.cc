@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "common/program_end.h"
+#include "common/screen.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+// A door that passes everything on to a FakeDoor and keeps a copy of the
+// screen at the moment a key is asked for, to see what a waiting caller sees.
+class SnapshotDoor final : public DoorIO {
+ public:
+  explicit SnapshotDoor(FakeDoor& inner) : inner_(inner) {}
+  void Write(std::string_view text) override { inner_.Write(text); }
+  void NewLine() override { inner_.NewLine(); }
+  void SetForeground(int colour) override { inner_.SetForeground(colour); }
+  void SetBackground(int colour) override { inner_.SetBackground(colour); }
+  void MoveCursor(int column, int row) override { inner_.MoveCursor(column, row); }
+  void ClearScreen() override { inner_.ClearScreen(); }
+  void ClearToEndOfLine() override { inner_.ClearToEndOfLine(); }
+  int Foreground() const override { return inner_.Foreground(); }
+  int Background() const override { return inner_.Background(); }
+  int CursorColumn() const override { return inner_.CursorColumn(); }
+  int CursorRow() const override { return inner_.CursorRow(); }
+  bool KeyWaiting() override { return inner_.KeyWaiting(); }
+  char ReadKey() override {
+    if (!atRead) atRead = inner_.screen;
+    return inner_.ReadKey();
+  }
+  void RefreshStatusLine() override { inner_.RefreshStatusLine(); }
+  DoorSession& Session() override { return inner_.Session(); }
+  int MinutesLeft() override { return inner_.MinutesLeft(); }
+  void ShowClosingScreen() override { inner_.ShowClosingScreen(); }
+
+  std::optional<VirtualScreen> atRead;  // the screen at the first ReadKey
+
+ private:
+  FakeDoor& inner_;
+};
+
+// Row 4 is filled with dots first, so the first dot overwritten shows where
+// the text began; "~Z" has no visible character but clears from where it
+// stands.
+TEST(ShowCentred, StartsWhereHalfTheVisibleTextFallsLeftOfColumn40) {
+  const struct {
+    std::string text;
+    int column;
+  } cases[] = {
+      {std::string(80, 'x'), 1},
+      {std::string(79, 'x'), 1},
+      {"~Z", 40},
+      {" `!ROULETTE", 36},
+      {"`%ab~C0Ecd", 38},  // four visible characters
+  };
+  for (const auto& c : cases) {
+    TestCasino t;
+    t.door.MoveCursor(1, 4);
+    t.door.Write(std::string(80, '.'));
+    t.door.MoveCursor(10, 4);
+    ShowCentred(t.c.screen, c.text);
+    int start = 1;
+    while (start <= 80 && t.door.screen.At(start, 4).Ch == '.') ++start;
+    EXPECT_EQ(start, c.column) << "text: " << c.text;
+    EXPECT_EQ(t.door.screen.CursorRow(), 5) << "text: " << c.text;  // line ended
+  }
+  TestCasino t;
+  ShowCentred(t.c.screen, " `!ROULETTE");
+  EXPECT_EQ(t.door.screen.RowText(1), std::string(36, ' ') + "ROULETTE");
+  EXPECT_EQ(t.door.screen.At(37, 1).Fg, LightCyan);
+}
+
+TEST(ShowCentred, EmptyTextWritesOnlyTheLineEnd) {
+  TestCasino t;
+  ShowCentred(t.c.screen, "");
+  EXPECT_EQ(t.door.transcript, "\n");
+  EXPECT_EQ(t.door.screen.CursorRow(), 2);
+}
+
+TEST(ShowLine, EndsTheLineShowTextDoesNot) {
+  TestCasino t;
+  ShowText(t.c.screen, "one ");
+  ShowLine(t.c.screen, "`$two");
+  ShowText(t.c.screen, "three");
+  EXPECT_EQ(t.door.screen.Text(), "one two\nthree");
+  EXPECT_EQ(t.door.screen.At(1, 2).Fg, Yellow);  // colours carry on to the next text
+}
+
+TEST(NewLines, WritesNLineEndsAndNothingForZero) {
+  TestCasino t;
+  NewLines(t.c.screen, 0);
+  EXPECT_EQ(t.door.transcript, "");
+  EXPECT_EQ(t.door.writes, 0);
+  EXPECT_EQ(t.door.screen.CursorRow(), 1);
+  NewLines(t.c.screen, 3);
+  EXPECT_EQ(t.door.transcript, "\n\n\n");
+  EXPECT_EQ(t.door.screen.CursorRow(), 4);
+}
+
+TEST(ClearScreen, BlanksOnBlackWithTheCursorHome) {
+  TestCasino t;
+  t.door.SetBackground(Red);
+  t.door.Write("something");
+  MoveCursor(t.c.screen, 12, 7);
+  EXPECT_EQ(t.door.screen.CursorColumn(), 12);
+  EXPECT_EQ(t.door.screen.CursorRow(), 7);
+  ClearScreen(t.c.screen);
+  EXPECT_EQ(t.door.screen.Text(), "");
+  EXPECT_EQ(t.door.screen.At(1, 1).Bg, Black);
+  EXPECT_EQ(t.door.screen.CursorColumn(), 1);
+  EXPECT_EQ(t.door.screen.CursorRow(), 1);
+}
+
+TEST(EchoKey, ShowsTheKeyInYellowAndPauses) {
+  TestCasino t;
+  EchoKey(t.c.screen, 'B');
+  EXPECT_EQ(t.door.screen.RowText(1), "  B");
+  EXPECT_EQ(t.door.screen.At(3, 1).Fg, Yellow);
+  EXPECT_EQ(t.door.screen.CursorRow(), 2);
+  EXPECT_EQ(t.clock.SleptMs(), 1500);
+}
+
+TEST(DelayMs, ScalesByThePausePercentage) {
+  const struct {
+    int percent;
+    uint16_t ms;
+    int64_t slept;
+  } cases[] = {{100, 1500, 1500}, {50, 1500, 750}, {0, 2000, 0}, {100, 65535, 65535}};
+  for (const auto& c : cases) {
+    TestCasino t;
+    t.c.screen.PausePercent = c.percent;
+    DelayMs(t.c.screen, c.ms);
+    EXPECT_EQ(t.clock.SleptMs(), c.slept) << c.percent << "% of " << c.ms;
+  }
+}
+
+TEST(DelayMs, KeysTypedMeanwhileStayQueued) {
+  TestCasino t;
+  t.door.Type("x");
+  DelayMs(t.c.screen, 500);
+  EXPECT_EQ(ReadKey(t.c.screen), 'x');
+}
+
+TEST(MorePrompt, ShowsMoreThenLeavesNoTrace) {
+  FakeClock clock;
+  FakeDoor fake{&clock};
+  SnapshotDoor door{fake};
+  Screen s{&door, &clock, true, 100};
+  fake.Write("Page one ends here.");
+  fake.SetForeground(Yellow);
+  fake.SetBackground(Blue);
+  fake.Type("c");  // not typed ahead: the key the prompt waits for
+
+  int refreshes = fake.statusRefreshes;
+  MorePrompt(s);
+
+  ASSERT_TRUE(door.atRead.has_value());
+  const VirtualScreen& shown = *door.atRead;
+  EXPECT_EQ(shown.RowText(1), "Page one ends here.  <MORE>");
+  EXPECT_EQ(shown.At(22, 1).Fg, Green);          // "<"
+  EXPECT_EQ(shown.At(22, 1).Bg, Black);
+  EXPECT_EQ(shown.At(23, 1).Fg, LightGreen);     // "MORE"
+  EXPECT_EQ(shown.At(26, 1).Fg, LightGreen);
+  EXPECT_EQ(shown.At(27, 1).Fg, Green);          // ">"
+  EXPECT_EQ(shown.CursorColumn(), 20);           // waiting where the prompt began
+  EXPECT_EQ(shown.Foreground(), Yellow);
+  EXPECT_EQ(shown.Background(), Blue);
+  EXPECT_EQ(fake.statusRefreshes, refreshes + 1);
+
+  EXPECT_EQ(fake.screen.RowText(1), "Page one ends here.");
+  EXPECT_EQ(fake.screen.CursorColumn(), 20);
+  EXPECT_EQ(fake.screen.CursorRow(), 1);
+  EXPECT_EQ(fake.screen.Foreground(), Yellow);
+  EXPECT_EQ(fake.screen.Background(), Blue);
+  EXPECT_TRUE(fake.keys.empty());
+}
+
+TEST(MorePrompt, DiscardsKeysTypedAhead) {
+  TestCasino t;
+  t.door.Type("xyz");
+  t.door.keysWaiting = true;
+  // Every queued key counts as typed ahead, so the flush empties the queue
+  // and the wait itself finds no key.
+  EXPECT_THROW(MorePrompt(t.c.screen), OutOfKeys);
+  EXPECT_TRUE(t.door.keys.empty());
+}
+
+TEST(FatalError, ShowsTheMessageInWhitePausesAndEndsWithCodeZero) {
+  TestCasino t;
+  t.door.SetForeground(LightRed);
+  t.door.SetBackground(Blue);
+  try {
+    FatalError(t.c.screen, "CASINO.DAT is missing");
+    FAIL() << "FatalError returned";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.ExitCode, 0);
+  }
+  EXPECT_EQ(t.door.transcript, "ERROR: CASINO.DAT is missing\n");
+  EXPECT_EQ(t.door.Foreground(), White);
+  EXPECT_EQ(t.door.Background(), Black);
+  EXPECT_EQ(t.clock.SleptMs(), 2000);
+  EXPECT_EQ(t.door.closingScreens, 1);
+}
+
+TEST(RestoreVideoMode, BackToLightGrayOnBlack) {
+  TestCasino t;
+  ShowText(t.c.screen, "~C4E");
+  RestoreVideoMode(t.c.screen);
+  ShowText(t.c.screen, "x");
+  EXPECT_EQ(t.door.screen.At(1, 1).Fg, LightGray);
+  EXPECT_EQ(t.door.screen.At(1, 1).Bg, Black);
+}
+
+}  // namespace

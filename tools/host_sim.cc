@@ -1,0 +1,127 @@
+#include "tools/host_sim.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <sstream>
+
+#include "common/files.h"
+#include "tools/sample_world.h"
+
+namespace {
+
+std::vector<std::string> SplitBlanks(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::string ReplaceStar(std::string word, int node) {
+  auto star = word.find('*');
+  if (star != std::string::npos) word.replace(star, 1, std::to_string(node));
+  return word;
+}
+
+}  // namespace
+
+std::string FindModuleCommand(const std::string& tarnDir) {
+  std::vector<std::string> lines = ReadTextLines(ResolveName(tarnDir + "3RDPARTY.DAT"));
+  std::vector<std::string> entries;
+  for (const std::string& line : lines)
+    if (!line.empty() && line[0] != ';') entries.push_back(line);
+  for (size_t i = 0; i + 1 < entries.size(); i += 2)
+    if (entries[i + 1].find("TARN Gambling Casino") != std::string::npos) return entries[i];
+  return "";
+}
+
+HostResult RunVisitAsHost(const std::string& tarnDir, const HostVisit& visit) {
+  HostResult result;
+  NodeInfo info = SampleNodeInfo(visit.RecordNumber, visit.CallerName, false);
+  std::string infoPath = tarnDir + "INFO." + std::to_string(visit.Node);
+  WriteTextLinesAtomically(infoPath, FormatNodeInfo(info, static_cast<uint16_t>(info.Minutes)));
+
+  std::vector<std::string> args;
+  for (const std::string& w : SplitBlanks(FindModuleCommand(tarnDir)))
+    args.push_back(ReplaceStar(w, visit.Node));
+  if (args.empty()) {
+    result.StepFailed = "no module entry in 3RDPARTY.DAT";
+    return result;
+  }
+  for (const std::string& a : visit.ExtraArgs) args.push_back(a);
+
+  int toChild[2], fromChild[2];
+  if (pipe(toChild) != 0 || pipe(fromChild) != 0) return result;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(toChild[0], 0);
+    dup2(fromChild[1], 1);
+    int devnull = open("/dev/null", O_WRONLY);
+    if (devnull >= 0) dup2(devnull, 2);
+    close(toChild[1]);
+    close(fromChild[0]);
+    setsid();  // no controlling terminal: the module must not find one
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(toChild[0]);
+  close(fromChild[1]);
+  signal(SIGPIPE, SIG_IGN);
+
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(visit.TimeoutSeconds);
+  size_t step = 0;
+  size_t searchFrom = 0;
+  bool reading = true;
+  int writeFd = toChild[1];
+  while (reading) {
+    // Send every step whose text has appeared.
+    while (step < visit.Steps.size() && writeFd >= 0) {
+      const HostStep& s = visit.Steps[step];
+      size_t at = s.Expect.empty() ? searchFrom : result.Output.find(s.Expect, searchFrom);
+      if (at == std::string::npos) break;
+      searchFrom = at + s.Expect.size();
+      if (!s.Send.empty() && write(writeFd, s.Send.data(), s.Send.size()) < 0) break;
+      ++step;
+    }
+    if (step == visit.Steps.size() && visit.CloseAfterSteps && writeFd >= 0) {
+      close(writeFd);
+      writeFd = -1;
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now())
+                    .count();
+    if (left <= 0) {
+      result.TimedOut = true;
+      break;
+    }
+    pollfd p{fromChild[0], POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+    char buf[4096];
+    ssize_t n = read(fromChild[0], buf, sizeof buf);
+    if (n <= 0) {
+      reading = false;
+    } else {
+      result.Output.append(buf, static_cast<size_t>(n));
+    }
+  }
+  if (step < visit.Steps.size()) result.StepFailed = visit.Steps[step].Expect;
+  if (writeFd >= 0) close(writeFd);
+  close(fromChild[0]);
+  int status = 0;
+  if (result.TimedOut) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  } else {
+    waitpid(pid, &status, 0);
+    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  if (FileExists(infoPath)) result.InfoAfter = ReadTextLines(infoPath);
+  return result;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Plays TARN's side of a visit: finds the module's entry in 3RDPARTY.DAT,
+// writes INFO.<node>, starts the entry's command line with the node number
+// in place of "*", talks to it as a remote caller on its stdin and stdout,
+// and reads back what the module left in TARN's files.
+#include <string>
+#include <vector>
+
+#include "casino/host/host_player.h"
+#include "casino/host/node_info.h"
+
+// One exchange with the module: wait until Expect appears in its output
+// (after the previous match), then send Send. An empty Expect sends at once.
+struct HostStep {
+  std::string Expect;
+  std::string Send;
+};
+
+struct HostVisit {
+  int Node = 1;
+  uint8_t RecordNumber = 0;
+  std::string CallerName;
+  std::vector<std::string> ExtraArgs;  // appended to the command line, e.g. "/P0"
+  std::vector<HostStep> Steps;
+  int TimeoutSeconds = 60;             // the whole visit, a hard bound
+  bool CloseAfterSteps = true;         // hang up once the steps are done
+};
+
+struct HostResult {
+  int ExitCode = -1;                   // -1: killed at the timeout
+  bool TimedOut = false;
+  std::string StepFailed;              // the Expect that never came
+  std::string Output;                  // every byte the module sent
+  std::vector<std::string> InfoAfter;  // INFO.<node> as the module left it
+};
+
+// The command line of the module's entry in 3RDPARTY.DAT, or "" if none.
+std::string FindModuleCommand(const std::string& tarnDir);
+
+HostResult RunVisitAsHost(const std::string& tarnDir, const HostVisit& visit);

@@ -1,0 +1,144 @@
+#include "tools/sample_world.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "common/files.h"
+#include "common/records.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+HostPlayer Player(const std::string& name, const std::string& realName, int16_t level,
+                  int32_t gold, int32_t bank, uint8_t sex) {
+  HostPlayer p;
+  p.Name = name;
+  p.RealName = realName;
+  p.Level = level;
+  p.HitPoints = static_cast<int16_t>(level * 20);
+  p.MaxHitPoints = static_cast<int16_t>(level * 20);
+  p.WeaponNumber = static_cast<int16_t>(level);
+  p.WeaponName = "Long Sword";
+  p.ArmourNumber = static_cast<int16_t>(level);
+  p.ArmourName = "Chain Mail";
+  p.ForestFights = 20;
+  p.PlayerFights = 3;
+  p.GoldInHand = gold;
+  p.GoldInBank = bank;
+  p.Defence = static_cast<int16_t>(level * 15);
+  p.Strength = static_cast<int16_t>(level * 18);
+  p.Charm = 12;
+  p.Gems = 40;
+  p.Experience = level * 1500;
+  p.Sex = sex;
+  p.SkillsClass = static_cast<uint8_t>(1 + level % 3);
+  p.Children = 6;
+  p.MarriedTo = -1;
+  p.DeathKnightPoints = 5;
+  p.DeathKnightUses = 1;
+  return p;
+}
+
+void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+  WriteTextLinesAtomically(path, lines);
+}
+
+}  // namespace
+
+std::vector<HostPlayer> SamplePlayers() {
+  std::vector<HostPlayer> players;
+  players.push_back(Player("Gareth the Bold", "John Smith", 5, 50'000, 100'000, 0));
+  players.push_back(Player("Lady Ysolde", "Mary Jones", 12, 250'000, 1'000'000, 5));
+  players.back().MarriedTo = 0;
+  players[0].MarriedTo = 1;
+  players.push_back(Player("Poor Pip", "Peter Piper", 1, 0, 0, 0));
+  players.back().Children = 0;
+  players.back().Horse = 1;
+  players.push_back(Player("Rich Rowan", "Rowan Rich", 9, 1'999'999'000, 2'000'000'000, 0));
+  players.push_back(Player("Sysop Sam", "Sam Sysop", 7, 75'000, 5'000, 0));
+  players.push_back(Player("Broken Bert", "Bert Broken", 0, 2'000'000'001, -10, 0));
+  players.back().HitPoints = -5;
+  players.back().DeathKnightPoints = static_cast<int8_t>(200 - 256);
+  return players;
+}
+
+NodeInfo SampleNodeInfo(uint8_t recordNumber, const std::string& callerName, bool local) {
+  NodeInfo info;
+  info.RecordNumber = recordNumber;
+  info.Line2 = "1";
+  info.Minutes = 60;
+  info.CallerName = callerName;
+  info.FirstName = callerName.substr(0, callerName.find(' '));
+  info.LastName = callerName.find(' ') == std::string::npos
+                      ? ""
+                      : callerName.substr(callerName.find(' ') + 1);
+  info.Port = local ? 0 : 1;
+  info.ConnectRate = 38400;
+  info.PortRate = 38400;
+  info.Line12 = "ANSI";
+  info.StatusLine = "Playing TARN";
+  info.CleanMode = true;
+  return info;
+}
+
+void WriteSampleInfo(const SampleWorld& world, int node, uint8_t recordNumber, bool local) {
+  std::vector<HostPlayer> players = SamplePlayers();
+  const std::string& name = recordNumber < players.size() ? players[recordNumber].RealName : "";
+  NodeInfo info = SampleNodeInfo(recordNumber, name, local);
+  WriteLines(world.TarnDir + "INFO." + std::to_string(node),
+             FormatNodeInfo(info, static_cast<uint16_t>(info.Minutes)));
+}
+
+SampleWorld MakeSampleWorld(const std::string& root, const std::string& program) {
+  SampleWorld w;
+  w.Root = AddBackslash(fs::absolute(root).lexically_normal().string());
+  w.TarnDir = w.Root + "tarn/";
+  w.CasinoDir = w.Root + "casino/";
+  w.Program = w.CasinoDir + "TGCASINO";
+  fs::create_directories(w.TarnDir);
+  fs::create_directories(w.CasinoDir);
+  for (const char* stale : {"TGCPLAY.DAT", "TGCBACK.DAT", "TGCTIME.DAT", "TGCUSAGE.TXT"})
+    fs::remove(w.CasinoDir + stale);
+  for (const auto& entry : fs::directory_iterator(w.TarnDir)) fs::remove(entry.path());
+
+  WriteFileAtomically(w.TarnDir + "TARN.EXE", "");
+  std::string records;
+  for (const HostPlayer& p : SamplePlayers()) records += EncodeHostPlayer(p);
+  WriteFileAtomically(w.TarnDir + "PLAYER.DAT", records);
+  WriteSampleInfo(w, 1, 0, true);
+  WriteLines(w.TarnDir + "MARRAGE.DAT", {"3"});
+  WriteLines(w.TarnDir + "MARBARD.DAT", {"-1"});
+  WriteLines(w.TarnDir + "LOGNOW.TXT",
+             {"`2  The Daily Happenings....",
+              "`0-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-"});
+  std::string tarnNoSlash = w.TarnDir.substr(0, w.TarnDir.size() - 1);
+  WriteLines(w.TarnDir + "3RDPARTY.DAT",
+             {";-=-=-=-= TARN'S INTERNAL 3RD PARTY SOFTWARE OPTION =-=-=-",
+              ";EXAMPLE OF CORRECT USAGE:",
+              ";C:\\TARN\\3RD\\PROGRAM.EXE <PARMS>  ---  WILL HAVE TARN.EXE INTERJECT NODE #)",
+              ";`9NAME `3AS `3IT `2APPEARS `%TO `2USERS",
+              ";(YES, TWO LINES ARE NEEDED FOR EACH APP)",
+              w.Program + " /N* /G" + tarnNoSlash,
+              "`!TARN Gambling Casino`0 v2.30"});
+
+  CasinoConfig config;
+  config.HostDirectory = w.TarnDir;
+  config.ModuleDirectory = w.CasinoDir;
+  config.SysopName = "Sam Sysop";
+  config.SysopHandle = "Sysop Sam";
+  config.BoardName = "The Sample Board";
+  config.MaxVisitsPerDay = 10;
+  config.JackpotWinner = "** No Winner yet";
+  config.JackpotAmount = 100'000;
+  config.MaxKidsPerDay = 250;
+  WriteLines(w.CasinoDir + "CASINO.DAT", FormatCasinoConfig(config));
+
+  if (!program.empty()) {
+    fs::copy_file(program, w.Program, fs::copy_options::overwrite_existing);
+    chmod(w.Program.c_str(), 0755);
+  }
+  return w;
+}

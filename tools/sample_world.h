@@ -1,0 +1,31 @@
+#pragma once
+// A small TARN world in a directory, for the run command and for tests:
+//   <root>/tarn/    TARN.EXE (an empty stand-in), PLAYER.DAT, INFO.1,
+//                   MARRAGE.DAT, MARBARD.DAT, 3RDPARTY.DAT, LOGNOW.TXT
+//   <root>/casino/  TGCASINO (a copy of the program) and CASINO.DAT
+#include <string>
+#include <vector>
+
+#include "casino/host/host_player.h"
+#include "casino/host/node_info.h"
+
+struct SampleWorld {
+  std::string Root;       // with a trailing "/"
+  std::string TarnDir;    // Root + "tarn/"
+  std::string CasinoDir;  // Root + "casino/"
+  std::string Program;    // CasinoDir + "TGCASINO"
+};
+
+// The players of the sample world, record 0 first. Record 4 is the sysop's
+// character, record 5 carries damaged statistics for the repairs.
+std::vector<HostPlayer> SamplePlayers();
+
+// The INFO file TARN would write for a player on a node.
+NodeInfo SampleNodeInfo(uint8_t recordNumber, const std::string& callerName, bool local);
+
+// Makes (or remakes) the world under root. program is the TGCASINO binary
+// to copy into the casino directory; empty copies nothing.
+SampleWorld MakeSampleWorld(const std::string& root, const std::string& program);
+
+// Writes INFO.<node> for the given player of the sample world.
+void WriteSampleInfo(const SampleWorld& world, int node, uint8_t recordNumber, bool local);
