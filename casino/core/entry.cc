@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "casino/core/visit.h"
 #include "casino/host/host_files.h"
 #include "common/files.h"
 
@@ -53,17 +54,12 @@ void DispatchCommand(Casino& c, const std::vector<std::string>& args,
 }
 
 DoorSession VisitSession(const Casino& c, const DoorOptions& options) {
-  const NodeInfo& info = c.Host.Info;
   DoorSession session;
+  FillDoorSession(c.Host.Info, session);
   session.ProgramName = std::string(ProgramName) + ProgramVersion;
   session.Version = ProgramVersion;
-  session.CallerName = info.CallerName.substr(0, 30);
-  session.CallerAlias = info.CallerName.substr(0, 20);
   session.Node = options.Node;
-  session.Port = info.Port;
-  session.PortRate = info.PortRate;
-  session.Local = info.Port == 0 || options.Local;
-  session.MinutesAtEntry = info.Minutes;
+  session.Local = session.Local || options.Local;
   session.InactivityMinutes = session.Local ? LocalInactivityMinutes : RemoteInactivityMinutes;
   return session;
 }
@@ -86,7 +82,15 @@ void RunVisit(Casino& c, const std::vector<std::string>& args, std::unique_ptr<D
   c.Host.HostDirectory = AddBackslash(options.HostDirectory);
   c.Host.Node = options.Node;
   c.Host.InGameModule = true;
-  ReadNodeInfo(c);
+  // The kit cannot open before the INFO file says where the caller is, so
+  // a missing file is told on the console here rather than on a screen.
+  std::string info = NodeInfoPath(c);
+  if (!FileExists(info)) {
+    std::fprintf(stderr, "ERROR: Error1 opening %s File, screaching to program halt!\n",
+                 info.c_str());
+    throw ProgramEnd{0};
+  }
+  ReadNodeInfoFile(c);
   InstallFinishNodeInfo(c);
 
   DoorSession session = VisitSession(c, options);
@@ -99,8 +103,7 @@ void RunVisit(Casino& c, const std::vector<std::string>& args, std::unique_ptr<D
   c.screen.PausePercent = options.PausePercent;
   c.screen.ColourCodesOn = true;
 
-  // The visit itself (admission, the hall, the exits) is not in this build.
-  ShowLine(c.screen, "`@The casino's visit is not built yet.");
+  StartVisit(c);
 }
 
 void ModuleExitStep(Casino& c) {

@@ -142,11 +142,16 @@ TEST(VisitSession, HandsTheKitTheStatusTextsTheCallerAndTheLimits) {
   }
 }
 
+// Without CASINO.DAT the visit's start refuses the player (its ERROR #1),
+// which shows the whole road from the command line to both exit steps.
 TEST(Visit, ReadsTheInfoFileOpensTheDoorAndEndsThroughBothExitSteps) {
   TestCasino t;
   MakeTarnWorld(t, 1, 0);
   t.c.screen.ColourCodesOn = false;
   EXPECT_EQ(RunTgcasino(t, VisitArgs(t)), 0);
+  EXPECT_NE(t.door.transcript.find("ERROR #1"), std::string::npos) << t.door.transcript;
+  EXPECT_EQ(t.door.closingScreens, 1);
+  EXPECT_TRUE(t.c.Host.Loaded);
 
   EXPECT_TRUE(t.c.VisitMode);
   EXPECT_TRUE(t.c.Host.InGameModule);
@@ -167,6 +172,21 @@ TEST(Visit, ReadsTheInfoFileOpensTheDoorAndEndsThroughBothExitSteps) {
   std::string info = ReadBytes(t.host.file("INFO.1"));
   EXPECT_EQ(std::count(info.begin(), info.end(), '\n'), 14) << info;
   EXPECT_TRUE(t.c.exits.Steps.empty());
+}
+
+TEST(Visit, AMissingInfoFileIsToldOnTheConsoleAndNothingIsWritten) {
+  TestCasino t;
+  MakeTarnWorld(t, 2, 0);  // INFO.2, while the command line names node 1
+  std::string player = ReadBytes(t.host.file("PLAYER.DAT"));
+  t.c.screen.io = nullptr;  // as in the real program: the kit is not open yet
+  CaptureStderr();
+  int code = RunTgcasino(t, VisitArgs(t));
+  EXPECT_EQ(GetCapturedStderr(),
+            "ERROR: Error1 opening " + t.host.file("INFO.1") + " File, screaching to program halt!\n");
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(std::filesystem::exists(t.host.file("INFO.1")));
+  EXPECT_EQ(ReadBytes(t.host.file("PLAYER.DAT")), player);
+  EXPECT_EQ(t.door.transcript, "");
 }
 
 TEST(ExitChain, RunsOnceOnANormalEndAndOnAPlannedEnd) {
