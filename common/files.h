@@ -8,11 +8,14 @@
 
 #include "platform/system/clock.h"
 
-// How much of gain may be added to current without passing ceiling.
+// How much of gain may be added to current without passing ceiling. The
+// caller adds the result itself.
 int32_t UpdateTally(int32_t current, int32_t gain, int32_t ceiling);
 
 // An existing entry whose last name component matches name's in any letter
 // case, or name itself when there is none (files are created upper-case).
+// Directories are taken as written. The helpers below that open, test or
+// erase a data file resolve its name this way themselves.
 std::string ResolveName(const std::string& name);
 
 bool FileExists(const std::string& name);
@@ -26,14 +29,23 @@ std::string DirectoryOf(const std::string& path);        // with its trailing "/
 
 // The lock file of a data file: its path with the last character made X.
 std::string LockName(const std::string& name);
+
+// A waiting node sleeps this long between looks at a busy lock.
+constexpr int64_t LockPollMs = 4;
+// A lock that has stood this many timer ticks (18.2 a second) of one wait is
+// taken as left behind by a node that stopped, and is broken.
+constexpr int64_t LockBreakTicks = 55;
+
+// Creates the lock file of name atomically, waiting while another node holds
+// it; the lock name is used exactly as formed, never case-folded.
 void LockFile(Clock& clock, const std::string& name);
 void UnlockFile(const std::string& name);
 
-// LockFile for the life of the object.
+// LockFile for the life of the object; UnlockFile when it goes.
 class FileLock {
  public:
   FileLock(Clock& clock, std::string name);
-  ~FileLock();
+  ~FileLock() noexcept(false);  // an erase error is fatal, as in UnlockFile
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
@@ -47,7 +59,8 @@ std::vector<std::string> ReadTextLines(const std::string& name);
 void WriteTextLinesAtomically(const std::string& name, const std::vector<std::string>& lines);
 void WriteFileAtomically(const std::string& name, const std::string& bytes);
 
-// Fixed-size records written in place, whole.
+// Fixed-size records written in place, whole. Reading a record that the file
+// does not hold whole is a short read (IoError 100).
 std::string ReadRecord(const std::string& name, uint32_t index, uint32_t size);
 void WriteRecord(const std::string& name, uint32_t index, const std::string& bytes);
 uint32_t RecordCount(const std::string& name, uint32_t size);

@@ -1,0 +1,139 @@
+#include "common/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <new>
+#include <string_view>
+
+#include "common/posix_io.h"
+#include "common/program_end.h"
+
+namespace {
+
+// File names are code page 437; only the ASCII letters have a case.
+char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+  }
+  return true;
+}
+
+constexpr size_t kCopyBlock = 65535;
+
+}  // namespace
+
+std::string ResolveName(const std::string& name) {
+  struct stat st{};
+  if (name.empty() || lstat(name.c_str(), &st) == 0 || errno != ENOENT) return name;
+  std::string directory = DirectoryOf(name);
+  std::string leaf = name.substr(directory.size());
+  if (leaf.empty()) return name;
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (!dir) return name;
+  // Several spellings may exist; the first in byte order wins, so every node
+  // picks the same one.
+  std::string best;
+  while (dirent* entry = readdir(dir)) {
+    std::string_view found = entry->d_name;
+    if (SameIgnoringCase(found, leaf) && (best.empty() || found < best)) best = found;
+  }
+  closedir(dir);
+  return best.empty() ? name : directory + best;
+}
+
+bool FileExists(const std::string& name) {
+  struct stat st{};
+  return lstat(ResolveName(name).c_str(), &st) == 0;
+}
+
+bool FileOpenable(const std::string& name) {
+  int fd = OpenRetrying(ResolveName(name), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return false;
+  // A directory opens on Linux, but it is no file to read.
+  struct stat st{};
+  bool isFile = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+  close(fd);
+  return isFile;
+}
+
+void DeleteFile(const std::string& name) {
+  if (!FileOpenable(name)) return;
+  std::string path = ResolveName(name);
+  if (unlink(path.c_str()) != 0) ThrowIoError(errno, path, "erase");
+}
+
+uint8_t TryDeleteFile(const std::string& name) {
+  if (!FileExists(name)) return 255;
+  return unlink(ResolveName(name).c_str()) == 0 ? 0 : 1;
+}
+
+bool CopyFile(const std::string& source, const std::string& target) {
+  std::string from = ResolveName(source);
+  std::string buffer;
+  try {
+    buffer.resize(kCopyBlock);
+  } catch (const std::bad_alloc&) {
+    std::fputs("Not enough memory!\n", stderr);
+    return false;
+  }
+  int in = OpenRetrying(from, O_RDONLY);
+  if (in < 0) return false;
+  struct stat st{};
+  if (fstat(in, &st) != 0 || S_ISDIR(st.st_mode) || FileExists(target)) {
+    close(in);
+    return false;
+  }
+  // O_EXCL: a target that appears meanwhile is not overwritten either.
+  int out = OpenRetrying(target, O_WRONLY | O_CREAT | O_EXCL, 0666);
+  if (out < 0) {
+    close(in);
+    return false;
+  }
+  // A copy that stops half-way is removed: a truncated backup must not pass
+  // for a whole one.
+  auto abandon = [&] {
+    close(in);
+    close(out);
+    unlink(target.c_str());
+  };
+  for (;;) {
+    ssize_t n = read(in, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int code = errno;
+      abandon();
+      ThrowIoError(code, from, "read");
+    }
+    if (n == 0) break;
+    if (!WriteAll(out, buffer.data(), static_cast<size_t>(n))) {
+      abandon();
+      return false;
+    }
+  }
+  close(in);
+  if (close(out) != 0) {
+    unlink(target.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string AddBackslash(const std::string& directory) {
+  if (directory.empty()) return directory;
+  char last = directory.back();
+  if (last == '/' || last == '\\' || last == ':') return directory;
+  return directory + "/";
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}

@@ -1,0 +1,60 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <exception>
+
+#include "common/files.h"
+#include "common/program_end.h"
+
+std::string LockName(const std::string& name) {
+  if (name.empty()) return name;
+  std::string lock = name;
+  lock.back() = 'X';
+  return lock;
+}
+
+void LockFile(Clock& clock, const std::string& name) {
+  const std::string lock = LockName(name);
+  const int64_t start = clock.MonotonicMs();
+  for (;;) {
+    // Testing and creating in one step: two nodes can never both succeed.
+    int fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      if (close(fd) != 0) ThrowIoError(errno, lock, "create the lock file");
+      return;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EEXIST) ThrowIoError(errno, lock, "create the lock file");
+    // The start of the wait is not renewed: once this node has waited long
+    // enough, any lock it meets is broken at once.
+    if (TicksSince(clock, start) >= LockBreakTicks) {
+      if (unlink(lock.c_str()) != 0 && errno != ENOENT) {
+        ThrowIoError(errno, lock, "break the lock file");
+      }
+      continue;
+    }
+    clock.SleepMs(LockPollMs);
+  }
+}
+
+void UnlockFile(const std::string& name) {
+  // The lock name exactly as LockFile formed it; a lock already broken by a
+  // waiting node is no error.
+  const std::string lock = LockName(name);
+  if (unlink(lock.c_str()) != 0 && errno != ENOENT) ThrowIoError(errno, lock, "erase the lock file");
+}
+
+FileLock::FileLock(Clock& clock, std::string name) : name_(std::move(name)) {
+  LockFile(clock, name_);
+}
+
+FileLock::~FileLock() noexcept(false) {
+  // An erase error while unwinding from another error must not end the
+  // program on the spot; the next lock wait breaks a lock left standing.
+  try {
+    UnlockFile(name_);
+  } catch (const IoError&) {
+    if (std::uncaught_exceptions() == 0) throw;
+  }
+}

@@ -1,0 +1,96 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/files.h"
+#include "common/posix_io.h"
+#include "common/program_end.h"
+
+namespace {
+
+std::string ReadWholeFile(const std::string& name) {
+  const std::string path = ResolveName(name);
+  int fd = OpenRetrying(path, O_RDONLY);
+  if (fd < 0) ThrowIoError(errno, path, "open");
+  std::string bytes;
+  char block[65536];
+  for (;;) {
+    ssize_t n = read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int code = errno;
+      close(fd);
+      ThrowIoError(code, path, "read");
+    }
+    if (n == 0) break;
+    bytes.append(block, static_cast<size_t>(n));
+  }
+  close(fd);
+  return bytes;
+}
+
+// Makes the rename itself survive a crash; a file system that cannot sync a
+// directory loses nothing by the attempt.
+void SyncDirectory(const std::string& directory) {
+  int fd = OpenRetrying(directory.empty() ? "." : directory, O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+std::vector<std::string> ReadTextLines(const std::string& name) {
+  const std::string bytes = ReadWholeFile(name);
+  std::vector<std::string> lines;
+  size_t begin = 0;
+  while (begin < bytes.size()) {
+    size_t end = bytes.find('\n', begin);
+    size_t next = end == std::string::npos ? bytes.size() : end + 1;
+    if (end == std::string::npos) end = bytes.size();
+    size_t stop = end > begin && bytes[end - 1] == '\r' ? end - 1 : end;
+    lines.push_back(bytes.substr(begin, stop - begin));
+    begin = next;
+  }
+  return lines;
+}
+
+void WriteTextLinesAtomically(const std::string& name, const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  WriteFileAtomically(name, bytes);
+}
+
+void WriteFileAtomically(const std::string& name, const std::string& bytes) {
+  const std::string target = ResolveName(name);
+  const std::string directory = DirectoryOf(target);
+  const std::string leaf = target.substr(directory.size());
+  // Beside the target, so the rename stays on one file system; pid and a
+  // counter keep the names of nodes and of successive writes apart.
+  static unsigned serial = 0;
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    temp = directory + "." + leaf + "." + std::to_string(getpid()) + "." + std::to_string(serial++);
+    fd = OpenRetrying(temp, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0 && (errno != EEXIST || attempt >= 100)) ThrowIoError(errno, target, "write");
+  }
+  auto fail = [&](int code, bool open) {
+    if (open) close(fd);
+    unlink(temp.c_str());
+    ThrowIoError(code, target, "write");
+  };
+  // The new file keeps the old one's permissions.
+  struct stat old{};
+  if (stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
+  if (!WriteAll(fd, bytes.data(), bytes.size())) fail(errno != 0 ? errno : 101, true);
+  if (fsync(fd) != 0) fail(errno, true);
+  if (close(fd) != 0) fail(errno, false);
+  if (rename(temp.c_str(), target.c_str()) != 0) fail(errno, false);
+  SyncDirectory(directory);
+}
