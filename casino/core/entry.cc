@@ -82,14 +82,7 @@ void RunVisit(Casino& c, const std::vector<std::string>& args, std::unique_ptr<D
   c.Host.HostDirectory = AddBackslash(options.HostDirectory);
   c.Host.Node = options.Node;
   c.Host.InGameModule = true;
-  // The kit cannot open before the INFO file says where the caller is, so
-  // a missing file is told on the console here rather than on a screen.
-  std::string info = NodeInfoPath(c);
-  if (!FileExists(info)) {
-    std::fprintf(stderr, "ERROR: Error1 opening %s File, screaching to program halt!\n",
-                 info.c_str());
-    throw ProgramEnd{0};
-  }
+  // The kit opens only once the INFO file has said where the caller is.
   ReadNodeInfoFile(c);
   InstallFinishNodeInfo(c);
 
