@@ -1,7 +1,6 @@
 #include "casino/core/entry.h"
 
 #include <cstdio>
-#include <string_view>
 
 #include "casino/core/visit.h"
 #include "casino/host/host_files.h"
