@@ -71,7 +71,7 @@ TEST(ReportCommand, WritesPagesAndCleansUpStaleLockFiles) {
   for (int i = 0; i < 2; ++i) {
     TestCasino t;
     WriteBytes(t.module.file("TGCPLAY.DAT"), "");
-    for (const std::string& lock : cases[i].locks) WriteBytes(t.module.file(lock), "");
+    for (const std::string& lock : cases[i].locks) LeaveStaleLock(t.module.file(lock));
     EXPECT_EQ(RunTgcasino(t, {"REPORT"}), 0);
 
     const std::string& out = t.door.transcript;
