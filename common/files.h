@@ -40,6 +40,9 @@ constexpr int64_t LockBreakTicks = 55;
 // it; the lock name is used exactly as formed, never case-folded.
 void LockFile(Clock& clock, const std::string& name);
 void UnlockFile(const std::string& name);
+// Whether a lock file has stood unchanged for at least LockBreakTicks, by its
+// modification time: a live lock is held for one transfer, never that long.
+bool LockLeftBehind(const std::string& lockPath);
 
 // LockFile for the life of the object; UnlockFile when it goes.
 class FileLock {

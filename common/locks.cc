@@ -1,4 +1,6 @@
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,6 +45,16 @@ void UnlockFile(const std::string& name) {
   // waiting node is no error.
   const std::string lock = LockName(name);
   if (unlink(lock.c_str()) != 0 && errno != ENOENT) ThrowIoError(errno, lock, "erase the lock file");
+}
+
+bool LockLeftBehind(const std::string& lockPath) {
+  struct stat st {};
+  if (stat(lockPath.c_str(), &st) != 0) return false;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  int64_t ageMs = (int64_t{now.tv_sec} - st.st_mtim.tv_sec) * 1000 +
+                  (now.tv_nsec - st.st_mtim.tv_nsec) / 1000000;
+  return ageMs * 182 / 10000 >= LockBreakTicks;
 }
 
 FileLock::FileLock(Clock& clock, std::string name) : name_(std::move(name)) {

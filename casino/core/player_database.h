@@ -1,12 +1,34 @@
 #pragma once
 // The day book TGCPLAY.DAT: a record for every player who came today,
 // started afresh each day, backed up to TGCBACK.DAT and restored from it.
+// Every access rebuilds the path from HomeDirectory and holds the file's lock.
+#include <cstdint>
+#include <string>
+
 #include "casino/core/casino.h"
 
+// One day book holds at most this many players; a newcomer beyond it plays
+// without a record of its own (PlayerIndex == MaxPlayerRecords).
+constexpr uint32_t MaxPlayerRecords = 256;
+
+// Starts a new day book when the day has changed, finds or appends the
+// player's record, counts the visit, writes it and backs the book up.
 void MaintainPlayerRecord(Casino& c);
+// Reads TGCTIME.DAT (creating it for today) and resets the book on a new day
+// or when it is missing. The date check and the reset are one step under
+// TGCTIME.DAT's lock, so of several nodes starting a day only one resets.
 void CheckNewDay(Casino& c);
+// Starts the day book afresh, empty, and dates it today.
 void ResetPlayerDatabase(Casino& c);
+// The in-memory record from the host record, with zero tallies.
 void FillPlayerRecord(Casino& c);
+// Replaces TGCPLAY.DAT by a file holding only the current player's record.
 void CreatePlayerDatabase(Casino& c);
+// Writes the in-memory record at PlayerIndex; restores the book first when
+// the file has gone.
 void SaveCasinoPlayer(Casino& c);
 void RestorePlayerDatabase(Casino& c);
+
+// The returning-player test: a stored real name matches when it is not
+// empty and occurs inside the host's real name or equals it in any case.
+bool RealNameMatches(const std::string& stored, const std::string& host);

@@ -5,8 +5,21 @@
 #include <string>
 
 #include "casino/core/casino.h"
+#include "platform/door/door_io.h"
 
+// INFO.<node> in the host directory.
+std::string NodeInfoPath(const Casino& c);
+// Reads and converts the INFO file into c.Host.Info and loads the player's
+// record. Needs no door kit, so program entry can run it before the kit
+// opens; a missing file goes to FatalError when the kit is open, else its
+// line goes to the console (stderr) and the program ends with code 0.
+void ReadNodeInfoFile(Casino& c);
+// The session values the kit takes from the INFO file: names, minutes,
+// port (0 makes the visit local) and port rate. The node stays as given.
+void FillDoorSession(const NodeInfo& info, DoorSession& session);
+// ReadNodeInfoFile, then FillDoorSession on the open kit's session.
 void ReadNodeInfo(Casino& c);
+
 void LoadHostPlayer(Casino& c);
 void SaveHostPlayer(Casino& c);
 void CommitHostPlayer(Casino& c);

@@ -24,6 +24,9 @@ struct NodeInfo {
 
 // A whole line that is an integer, else -1 (empty, missing, or junk).
 int32_t StrictInteger(const std::string& line);
+// The same test with the failure told apart from a real -1: an optional
+// sign and digits, nothing else, within 32 bits.
+bool ParseWholeInteger(const std::string& line, int32_t& value);
 NodeInfo ParseNodeInfo(const std::vector<std::string>& lines);
 // The 14 lines as written back, with line 5 given separately.
 std::vector<std::string> FormatNodeInfo(const NodeInfo& info, uint16_t minutes);

@@ -3,7 +3,10 @@
 // ANSI output, the key reader with its limits, the status line and the
 // sysop keys. Program entry parses the options, fills the session from the
 // INFO file, then opens the kit.
+#include <poll.h>
+
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,20 +27,68 @@ struct DoorOptions {
   bool Maintenance = false;      // /M
   bool ShowHelp = false;         // /?
   int PausePercent = 100;        // /P
-  bool Utf8 = false;             // send UTF-8 to the caller instead of CP437
+  bool Utf8 = false;             // /U: send UTF-8 to the caller instead of CP437
   std::vector<std::string> Unknown;  // words that are not options
 };
 
 // Reads "/" or "-" and a letter in either case, the value written directly
 // after it.
 DoorOptions ParseDoorOptions(const std::vector<std::string>& args);
-// The option list shown for /?.
+// The option list shown for /? (CR LF lines).
 std::string DoorOptionsHelp();
 
-// Opens the transport the options and the session choose (DESIGN section 6)
-// and returns the kit. The session's Port 0 or /L makes the visit local.
+// A transport that cannot be opened: the text names it.
+struct DoorError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Opens the transport the options and the session choose and returns the
+// kit: /L, then /H (descriptor, with /T telnet, or serial device), then the
+// session's Port 0 for a local visit; any other port is a caller on standard
+// input and output. The kit's copy of the session has Local set and the
+// minutes at entry capped at 180. Throws DoorError.
 std::unique_ptr<DoorIO> OpenDoor(const DoorOptions& options, const DoorSession& session,
                                  Clock& clock);
 
-// The local console alone, for the sysop commands and the usage screen.
+// The local console alone, for the sysop commands and the usage screen: no
+// limits, no status line, no sysop keys.
 std::unique_ptr<DoorIO> OpenLocalConsole(Clock& clock);
+
+// --- The pieces OpenDoor puts together, open for tests and tools. ---
+
+// How the kit waits for input. The real one is poll(); a test's may
+// advance a fake clock by the timeout instead of sleeping.
+class DoorWaiter {
+ public:
+  virtual ~DoorWaiter() = default;
+  // As poll(): the number of ready descriptors, 0 on timeout.
+  virtual int Wait(pollfd* fds, int count, int timeoutMs) = 0;
+};
+
+struct DoorStreams {
+  int CallerIn = -1;       // -1: no remote caller
+  int CallerOut = -1;
+  bool Telnet = false;     // telnet on the caller's descriptor
+  bool CallerUtf8 = false;
+  int LocalIn = -1;        // -1: no local keyboard
+  int LocalOut = -1;       // -1: no local screen
+  bool LocalUtf8 = false;
+  int SignalFd = -1;       // readable when SIGHUP or SIGTERM came
+  bool Visit = true;       // limits, status line and sysop keys
+  int PausePercent = 100;
+};
+
+// The kit on descriptors the caller has opened (and keeps open).
+// waiter may be null for poll().
+std::unique_ptr<DoorIO> OpenDoorStreams(const DoorStreams& streams, const DoorSession& session,
+                                        Clock& clock, DoorWaiter* waiter = nullptr);
+
+// Opens a serial line for a caller: 8 data bits, no parity, 1 stop bit at
+// the given rate (the current rate when it is 0 or not a standard one),
+// modem control on so that carrier loss reads as a hang-up.
+int OpenSerialLine(const std::string& device, int32_t rate);
+
+// Installs the handlers of SIGHUP, SIGTERM and SIGINT (which end a visit
+// like a hang-up) and ignores SIGPIPE; returns the descriptor that becomes
+// readable when one of them comes.
+int DoorSignalFd();

@@ -68,7 +68,10 @@ class FakeDoor final : public DoorIO {
   char ReadKey() override;
   void RefreshStatusLine() override { ++statusRefreshes; }
   DoorSession& Session() override { return session; }
-  int MinutesLeft() override { return session.MinutesAtEntry + session.AdjustedMinutes; }
+  int MinutesLeft() override {
+    int64_t elapsed = countFromMs >= 0 && clock_ ? (clock_->MonotonicMs() - countFromMs) / 60000 : 0;
+    return session.MinutesAtEntry + session.AdjustedMinutes - static_cast<int>(elapsed);
+  }
   void ShowClosingScreen() override { ++closingScreens; screen.Clear(); }
 
   // Queues keys; each character is one key.
@@ -83,6 +86,9 @@ class FakeDoor final : public DoorIO {
   int closingScreens = 0;
   int clears = 0;
   DoorSession session;
+  // When set, MinutesLeft also counts down the whole minutes of the fake
+  // clock since this moment, as the real kit does.
+  int64_t countFromMs = -1;
 
  private:
   Clock* clock_;

@@ -1,0 +1,173 @@
+#include "casino/core/config.h"
+
+#include <array>
+#include <string>
+
+#include "common/files.h"
+#include "common/records.h"
+#include "common/screen.h"
+
+namespace {
+
+constexpr const char* ConfigFileName = "CASINO.DAT";
+
+// The maker's own boards: their installations keep the maker's names.
+constexpr const char* DevelopmentBoardName = "HARBOR KEEP";
+constexpr std::array<const char*, 3> DevelopmentDirectories = {
+    "/home/bbs/harborkeep/tarn/tgcasino/",
+    "/home/bbs/harborkeep/test/tgcasino/",
+    "/home/corvane/src/tgcasino/",
+};
+
+bool SamePath(const std::string& a, const std::string& b) {
+  return UpperCase(a) == UpperCase(b);
+}
+
+[[noreturn]] void ReportMissingConfig(Casino& c, const std::string& path) {
+  Screen& s = c.screen;
+  NewLines(s, 1);
+  ShowCentred(s, "`@TARN Gambling Casino:  `0Missing Config File Alert: ");
+  NewLines(s, 1);
+  ShowLine(s, "  `!The IGM was unable to find the `0CASINO.DAT `!IGM config file!");
+  NewLines(s, 1);
+  ShowLine(s, "    `%Searched for:  `$" + path);
+  NewLines(s, 1);
+  ShowLine(s, "  `!Please notify your sysop that the IGM needs to be re-installed.");
+  ShowLine(s, "  `!This IGM can not be used without its Config File.");
+  NewLines(s, 1);
+  ShowLine(s, "  `!Exiting `$TGCASINO.EXE `!program now.");
+  NewLines(s, 1);
+  MorePrompt(s);
+  DelayMs(s, 2500);
+  EndProgram(*s.io, 0);
+}
+
+// Fills empty fields and pulls numbers back into range; every repair marks
+// the configuration for rewriting.
+void RepairConfig(Casino& c) {
+  CasinoConfig& k = c.Config;
+  Screen& s = c.screen;
+  auto fill = [&](std::string& field, const std::string& value) {
+    if (!field.empty()) return;
+    field = value;
+    c.ConfigDirty = true;
+  };
+  fill(k.HostDirectory, c.Host.HostDirectory);
+  fill(k.ModuleDirectory, c.HomeDirectory);
+  fill(k.SysopName, "** Unknown Sysop Name");
+  fill(k.SysopHandle, "** Unknown Handle");
+  fill(k.BoardName, "** Unknown BBS Name");
+  if (k.MaxVisitsPerDay == 0) {
+    k.MaxVisitsPerDay = 10;
+    c.ConfigDirty = true;
+  }
+  if (k.MaxVisitsPerDay > 20) {
+    k.MaxVisitsPerDay = 20;
+    c.ConfigDirty = true;
+  }
+  fill(k.JackpotWinner, "** No Winner yet");
+  if (k.JackpotAmount <= 0) {
+    k.JackpotAmount = 0;
+    c.ConfigDirty = true;
+  }
+  if (k.MaxKidsPerDay <= 0) {
+    k.MaxKidsPerDay = 250;
+    c.ConfigDirty = true;
+    NewLines(s, 1);
+    ShowLine(s, "  `0NOTICE:  `!Reset Invalid `0Kids Sold/Day Limit `!config value to `$250.");
+  }
+  if (k.MaxKidsPerDay > 500) {
+    k.MaxKidsPerDay = 500;
+    c.ConfigDirty = true;
+    NewLines(s, 1);
+    ShowLine(s, "  `0NOTICE:  `!Reset Invalid `0Kids Sold/Day Limit `!config value to `$500.");
+  }
+}
+
+}  // namespace
+
+bool IsDevelopmentDirectory(const std::string& directory) {
+  for (const char* dev : DevelopmentDirectories)
+    if (SamePath(directory, dev)) return true;
+  return false;
+}
+
+void LoadConfig(Casino& c) {
+  Screen& s = c.screen;
+  std::string path = ModuleFile(c, ConfigFileName);
+  c.ConfigDirty = false;
+  if (!FileExists(path)) ReportMissingConfig(c, path);
+
+  std::vector<std::string> lines;
+  {
+    FileLock lock(*s.clock, path);
+    lines = ReadTextLines(path);
+  }
+  c.Config = ParseCasinoConfig(lines);
+  RepairConfig(c);
+
+  c.Flags.IsDevelopmentBoard = UpperCase(c.Config.BoardName) == DevelopmentBoardName;
+  c.Flags.IsSysopVisit =
+      UpperCase(StripMarkup(s, c.Host.Player.Name)) == UpperCase(c.Config.SysopHandle);
+
+  NewLines(s, 1);
+  if (c.ConfigDirty) MorePrompt(s);
+
+  if (!SamePath(c.HomeDirectory, c.Config.ModuleDirectory)) {
+    c.Config.ModuleDirectory = c.HomeDirectory;
+    NewLines(s, 1);
+    ShowLine(s, "  `@ERROR:  `!Invalid IGM Directory Path detected in `0CASINO.DAT.");
+    ShowLine(s, "  `!IGM Path reset to:  `$" + c.HomeDirectory);
+    ShowLine(s, "  `!IGM Config File rewritten to use corrected IGM Path.");
+    NewLines(s, 1);
+    SaveConfig(c);
+    MorePrompt(s);
+  }
+  if (!SamePath(c.Host.HostDirectory, c.Config.HostDirectory)) {
+    c.Config.HostDirectory = c.Host.HostDirectory;
+    NewLines(s, 1);
+    ShowLine(s, "  `@ERROR:  `!Invalid TARN Directory Path detected in `0CASINO.DAT.");
+    ShowLine(s, "  `!TARN Path reset to:  `$" + c.Host.HostDirectory);
+    ShowLine(s, "  `!IGM Config File rewritten to use corrected TARN Path.");
+    NewLines(s, 1);
+    SaveConfig(c);
+    MorePrompt(s);
+  }
+
+  if (IsDevelopmentDirectory(c.HomeDirectory)) {
+    c.Flags.IsDevelopmentBoard = true;
+    c.Config.SysopName = "Edwin Morrow";
+    c.Config.SysopHandle = "Corvane";
+    c.Config.BoardName = "Harbor Keep";
+  }
+
+  if (c.ConfigDirty) {
+    SaveConfig(c);
+    MorePrompt(s);
+  }
+}
+
+void SaveConfig(Casino& c) {
+  std::string path = ModuleFile(c, ConfigFileName);
+  {
+    FileLock lock(*c.screen.clock, path);
+    WriteTextLinesAtomically(path, FormatCasinoConfig(c.Config));
+  }
+  c.ConfigDirty = false;
+}
+
+int CleanLockFiles(Casino& c) {
+  static constexpr std::array<const char*, 6> LockNames = {
+      "CASINO.DAX", "TGCBACK.DAX", "TGCPLAY.DAX", "TGCTIME.DAX", "TGCUSAGE.TXX", "TGCEDIT.CFX",
+  };
+  int count = 0;
+  for (const char* name : LockNames) {
+    std::string path = ModuleFile(c, name);
+    // A lock another node holds right now is left alone: deleting it would
+    // let a third node into the file beside it.
+    if (!FileExists(path) || !LockLeftBehind(path)) continue;
+    DeleteFile(path);
+    ++count;
+  }
+  return count;
+}

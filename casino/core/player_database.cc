@@ -1,0 +1,277 @@
+#include "casino/core/player_database.h"
+
+#include <optional>
+#include <string>
+
+#include "common/files.h"
+#include "common/records.h"
+#include "common/screen.h"
+
+namespace {
+
+constexpr const char* PlayFileName = "TGCPLAY.DAT";
+constexpr const char* BackFileName = "TGCBACK.DAT";
+constexpr const char* TimeFileName = "TGCTIME.DAT";
+
+Clock& ClockOf(Casino& c) { return *c.screen.clock; }
+
+DayStamp Today(Casino& c) {
+  DateTime now = ClockOf(c).Now();
+  DayStamp d;
+  d.Year = static_cast<uint16_t>(now.Year);
+  d.Month = static_cast<uint16_t>(now.Month);
+  d.Day = static_cast<uint16_t>(now.Day);
+  return d;
+}
+
+CasinoPlayer ReadPlayer(const std::string& path, uint32_t index) {
+  return DecodeCasinoPlayer(ReadRecord(path, index, CasinoPlayerSize));
+}
+
+// The first record of the book that belongs to the visiting player. A
+// partial record at the end of the file is not counted and never read.
+std::optional<uint32_t> FindPlayerRecord(Casino& c, const std::string& path, uint32_t count) {
+  for (uint32_t k = 0; k < count; ++k)
+    if (RealNameMatches(ReadPlayer(path, k).RealName, c.Host.Player.RealName)) return k;
+  return std::nullopt;
+}
+
+// The reset under TGCTIME.DAT's lock, which the caller holds.
+void ResetLocked(Casino& c, const DayStamp& today) {
+  c.Day = today;
+  {
+    std::string play = ModuleFile(c, PlayFileName);
+    FileLock lock(ClockOf(c), play);
+    if (FileExists(play)) TryDeleteFile(play);
+    // Empty rather than holding a blank record: a node that finds the new
+    // book before this visit's record lands appends after nothing.
+    WriteFileAtomically(ModuleFile(c, PlayFileName), "");
+  }
+  WriteFileAtomically(ModuleFile(c, TimeFileName), EncodeDayStamp(c.Day));
+  c.DatabaseExists = false;
+}
+
+void BackUpPlayerDatabase(Casino& c) {
+  std::string play = ModuleFile(c, PlayFileName);
+  std::string back = ModuleFile(c, BackFileName);
+  FileLock playLock(ClockOf(c), play);
+  FileLock backLock(ClockOf(c), back);
+  if (FileExists(back)) DeleteFile(back);
+  CopyFile(play, back);
+}
+
+}  // namespace
+
+bool RealNameMatches(const std::string& stored, const std::string& host) {
+  if (stored.empty()) return false;
+  return host.find(stored) != std::string::npos || UpperCase(stored) == UpperCase(host);
+}
+
+void CheckNewDay(Casino& c) {
+  std::string time = ModuleFile(c, TimeFileName);
+  FileLock lock(ClockOf(c), time);
+  DayStamp today = Today(c);
+  if (!FileExists(time)) {
+    c.Day = today;
+    WriteFileAtomically(time, EncodeDayStamp(c.Day));
+  }
+  c.Day = DecodeDayStamp(ReadRecord(ModuleFile(c, TimeFileName), 0, DayStampSize));
+
+  if (FileExists(ModuleFile(c, PlayFileName)))
+    c.DatabaseExists = true;
+  else
+    ResetLocked(c, today);
+
+  // Each reset dates the book today, so at most one of these applies.
+  if (c.Day.Day < today.Day) ResetLocked(c, today);
+  if (c.Day.Month < today.Month) ResetLocked(c, today);
+  if (c.Day.Year < today.Year) ResetLocked(c, today);
+}
+
+void ResetPlayerDatabase(Casino& c) {
+  FileLock lock(ClockOf(c), ModuleFile(c, TimeFileName));
+  ResetLocked(c, Today(c));
+}
+
+void FillPlayerRecord(Casino& c) {
+  CasinoPlayer& p = c.Player;
+  p.Raw = {};
+  p.HostRecordNumber = c.Host.Info.RecordNumber;
+  p.PlayerName = c.Host.Player.Name;
+  p.RealName = c.Host.Player.RealName;
+  p.KidsSold = 0;
+  p.GemsReceived = 0;
+  p.DefenceGained = 0;
+  p.StrengthGained = 0;
+  p.GoldWonLost = 0;
+}
+
+void MaintainPlayerRecord(Casino& c) {
+  Screen& s = c.screen;
+  CheckNewDay(c);
+  c.PlayerIndex = 0;
+  NewLines(s, 1);
+  ShowLine(s, "  `!Running normal IGM Maintenance, done on each visit.  `0...");
+
+  bool nameChanged = false;
+  bool numberChanged = false;
+  bool bookFull = false;
+  {
+    std::string play = ModuleFile(c, PlayFileName);
+    FileLock lock(ClockOf(c), play);
+    // Decided again under the lock: another node may have started today's
+    // book since CheckNewDay, and this node joins it rather than replace it.
+    if (FileExists(play)) {
+      uint32_t count = RecordCount(play, CasinoPlayerSize);
+      if (std::optional<uint32_t> match = FindPlayerRecord(c, play, count)) {
+        c.PlayerIndex = *match;
+        c.Player = ReadPlayer(play, *match);
+        if (c.Player.VisitsToday < 255) ++c.Player.VisitsToday;
+        if (UpperCase(c.Player.PlayerName) != UpperCase(c.Host.Player.Name)) {
+          c.Player.PlayerName = c.Host.Player.Name;
+          nameChanged = true;
+        }
+        if (c.Player.HostRecordNumber != c.Host.Info.RecordNumber) {
+          c.Player.HostRecordNumber = c.Host.Info.RecordNumber;
+          numberChanged = true;
+        }
+      } else {
+        c.PlayerIndex = count;
+        c.Player.VisitsToday = 1;
+        FillPlayerRecord(c);
+        bookFull = count >= MaxPlayerRecords;
+      }
+    } else {
+      WriteFileAtomically(play, "");
+      c.PlayerIndex = 0;
+      c.Player.VisitsToday = 1;
+      FillPlayerRecord(c);
+    }
+    if (bookFull)
+      c.PlayerIndex = MaxPlayerRecords;
+    else
+      WriteRecord(ModuleFile(c, PlayFileName), c.PlayerIndex, EncodeCasinoPlayer(c.Player));
+  }
+
+  // The notices pause, so they come after the lock is released.
+  if (nameChanged) {
+    NewLines(s, 1);
+    ShowLine(s, "  `@NOTICE:  `%Detected change in current player's `0TARN Name.");
+    ShowLine(s, "    `0Reset your database record to use: `$" + c.Player.PlayerName + "`0.");
+    DelayMs(s, 1000);
+  }
+  if (numberChanged) {
+    NewLines(s, 1);
+    ShowLine(s, "  `@NOTICE:  `%Detected change in incoming player's TARN Player Number.");
+    ShowLine(s, "    `0Reset record to use player's current TARN #: `$" +
+                    IntToText(c.Player.HostRecordNumber) + "`0.");
+    DelayMs(s, 1000);
+  }
+  if (bookFull) {
+    NewLines(s, 1);
+    ShowLine(s, "  `@NOTICE:  `%Today's player database is full; this visit is not recorded.");
+  }
+
+  NewLines(s, 1);
+  ShowLine(s, "  `#Running Player Database file backup process `%... ");
+  BackUpPlayerDatabase(c);
+  NewLines(s, 1);
+  MorePrompt(s);
+}
+
+void CreatePlayerDatabase(Casino& c) {
+  std::string play = ModuleFile(c, PlayFileName);
+  FileLock lock(ClockOf(c), play);
+  c.PlayerIndex = 0;
+  c.Player.RealName = c.Host.Player.RealName;
+  c.Player.VisitsToday = 1;
+  c.Player.HostRecordNumber = c.Host.Info.RecordNumber;
+  c.Player.PlayerName = c.Host.Player.Name;
+  WriteFileAtomically(play, EncodeCasinoPlayer(c.Player));
+}
+
+void SaveCasinoPlayer(Casino& c) {
+  Screen& s = c.screen;
+  c.Player.RealName = c.Host.Player.RealName;
+  c.Player.PlayerName = c.Host.Player.Name;
+  {
+    std::string play = ModuleFile(c, PlayFileName);
+    FileLock lock(ClockOf(c), play);
+    if (FileExists(play)) {
+      // A new day book may have been started since admission: write where
+      // the player's record is now, never over another player's.
+      uint32_t count = RecordCount(play, CasinoPlayerSize);
+      if (c.PlayerIndex >= count ||
+          !RealNameMatches(ReadPlayer(play, c.PlayerIndex).RealName, c.Player.RealName)) {
+        std::optional<uint32_t> match = FindPlayerRecord(c, play, count);
+        c.PlayerIndex = match ? *match : count;
+        if (!match && count >= MaxPlayerRecords) {
+          c.PlayerIndex = MaxPlayerRecords;  // a full book takes no newcomer
+          return;
+        }
+      }
+      WriteRecord(play, c.PlayerIndex, EncodeCasinoPlayer(c.Player));
+      return;
+    }
+  }
+  NewLines(s, 1);
+  ShowLine(s, "  `0WARNING: `!The `$TGCPLAY.DAT `!file does `@NOT `!exist.");
+  NewLines(s, 1);
+  ShowLine(s, "  `%Executing `$Restore Database File from Backup `%process.");
+  RestorePlayerDatabase(c);
+}
+
+void RestorePlayerDatabase(Casino& c) {
+  Screen& s = c.screen;
+  NewLines(s, 1);
+  std::string back = ModuleFile(c, BackFileName);
+  if (!FileExists(back)) {
+    ShowLine(s, "  `0IGM could not locate its Database Restoration Backup file.");
+    ShowLine(s, "  `0So a brand new `!TGCPLAY.DAT `0file will be created now. ");
+    ShowLine(s, "  `0Then a new `%Database Backup File `0will be made using it.");
+    FillPlayerRecord(c);
+    CreatePlayerDatabase(c);
+    {
+      std::string play = ModuleFile(c, PlayFileName);
+      FileLock playLock(ClockOf(c), play);
+      FileLock backLock(ClockOf(c), back);
+      CopyFile(play, ModuleFile(c, BackFileName));
+    }
+    NewLines(s, 1);
+    ShowLine(s, "  `!Finished recreating the new IGM Player Database files.");
+  } else {
+    NewLines(s, 1);
+    ShowLine(s, "  `%Restoring Player Database File from IGM Entry using the IGM's ");
+    ShowLine(s, "  `!TGCBACK.DAT `%file.  This is intended to protect every one's ");
+    ShowLine(s, "  `%IGM usage records.  Some data will still be lost though.");
+    NewLines(s, 1);
+    {
+      FileLock playLock(ClockOf(c), ModuleFile(c, PlayFileName));
+      FileLock backLock(ClockOf(c), back);
+      CopyFile(ModuleFile(c, BackFileName), ModuleFile(c, PlayFileName));
+    }
+    ShowLine(s, "  `!Completed restoration of Player Database File from Backup file.");
+    if (c.Flags.IsDevelopmentBoard || c.Flags.IsSysopVisit) {
+      ShowLine(s, "    `0Used file:     `$" + ModuleFile(c, BackFileName));
+      ShowLine(s, "    `0Created file:  `#" + ModuleFile(c, PlayFileName));
+    }
+    NewLines(s, 1);
+    if (FileExists(ModuleFile(c, PlayFileName))) {
+      ShowLine(s, "  `!Player Database File Restoration was `$successful.");
+      ShowLine(s, "  `!The `0TGCPLAY.DAT `!file was recreated from its backup.");
+    } else {
+      ShowLine(s, "  `!Player Database File Restoration `@FAILED `!to work.");
+      ShowLine(s, "  `!Creating brand new player database file now.");
+      NewLines(s, 1);
+      CreatePlayerDatabase(c);
+      ShowLine(s, "  `!A new `$TGCPLAY.DAT `!file has been created.");
+      NewLines(s, 1);
+      ShowLine(s, "  `!All records for other IGM Users were unfortunately `@LOST!");
+      ShowLine(s, "  `!The new database file only covers `%YOUR `!current visit's stats.");
+    }
+  }
+  NewLines(s, 1);
+  ShowLine(s, "  `%Resuming normal IGM execution process in `$3 `%seconds.");
+  DelayMs(s, 3000);
+  NewLines(s, 1);
+}

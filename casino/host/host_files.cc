@@ -1,0 +1,139 @@
+#include "casino/host/host_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include "common/files.h"
+#include "common/program_end.h"
+
+namespace {
+
+constexpr size_t InfoLines = 14;
+
+Clock& LockClock(Casino& c) { return c.screen.clock ? *c.screen.clock : SystemClock(); }
+
+std::string PlayerFile(const Casino& c) { return HostFile(c, "PLAYER.DAT"); }
+
+// One record of PLAYER.DAT, read under its lock. ReadRecord refuses a
+// record number past the end as a short read, never a player of zeros.
+HostPlayer ReadHostRecord(Casino& c, uint32_t index) {
+  std::string path = PlayerFile(c);
+  FileLock lock(LockClock(c), path);
+  return DecodeHostPlayer(ReadRecord(path, index, HostPlayerSize));
+}
+
+// The record number on the first line of a marriage file; an empty file
+// names record 0.
+int32_t MarriageRecord(Casino& c, const std::string& path) {
+  std::vector<std::string> lines;
+  {
+    FileLock lock(LockClock(c), path);
+    lines = ReadTextLines(path);
+  }
+  if (lines.empty()) return 0;
+  const std::string& first = lines.front();
+  size_t from = first.find_first_not_of(" \t");
+  if (from == std::string::npos) return 0;
+  size_t to = first.find_last_not_of(" \t");
+  int32_t value = 0;
+  if (!ParseWholeInteger(first.substr(from, to - from + 1), value))
+    throw IoError(106, path, "invalid numeric format in " + path + ": \"" + first + "\"");
+  return value;
+}
+
+}  // namespace
+
+std::string NodeInfoPath(const Casino& c) {
+  return HostFile(c, "INFO." + std::to_string(c.Host.Node));
+}
+
+void ReadNodeInfoFile(Casino& c) {
+  std::string path = NodeInfoPath(c);
+  if (!FileExists(path)) {
+    std::string message = "Error1 opening " + path + " File, screaching to program halt!";
+    if (c.screen.io) FatalError(c.screen, message);
+    // Before the kit is open the console is the only screen there is.
+    std::fprintf(stderr, "ERROR: %s\n", message.c_str());
+    throw ProgramEnd{0};
+  }
+  std::vector<std::string> lines = ReadTextLines(path);
+  if (lines.size() > InfoLines) lines.resize(InfoLines);
+  c.Host.Info = ParseNodeInfo(lines);
+  LoadHostPlayer(c);
+}
+
+void FillDoorSession(const NodeInfo& info, DoorSession& session) {
+  session.CallerName = info.CallerName.substr(0, 30);
+  session.CallerAlias = info.CallerName.substr(0, 20);
+  session.MinutesAtEntry = info.Minutes;
+  session.Port = info.Port;
+  session.Local = info.Port == 0;
+  session.PortRate = info.PortRate;
+}
+
+void ReadNodeInfo(Casino& c) {
+  ReadNodeInfoFile(c);
+  FillDoorSession(c.Host.Info, c.screen.io->Session());
+}
+
+void LoadHostPlayer(Casino& c) {
+  c.Host.Player = ReadHostRecord(c, c.Host.Info.RecordNumber);
+  c.Host.Loaded = true;
+}
+
+void SaveHostPlayer(Casino& c) {
+  if (!c.Host.Loaded) return;
+  std::string path = PlayerFile(c);
+  FileLock lock(LockClock(c), path);
+  // The host file must still be there: writing would otherwise make a new
+  // PLAYER.DAT with nothing but this record.
+  if (!FileExists(path)) ThrowIoError(ENOENT, path, "open");
+  WriteRecord(path, c.Host.Info.RecordNumber, EncodeHostPlayer(c.Host.Player));
+}
+
+void CommitHostPlayer(Casino& c) {
+  if (!c.Host.Loaded) LoadHostPlayer(c);
+  c.Host.Player.On_Now = 1;
+  SaveHostPlayer(c);
+}
+
+std::string FindSpouseName(Casino& c) {
+  const HostPlayer& p = c.Host.Player;
+  if (p.MarriedTo >= 0) return ReadHostRecord(c, static_cast<uint32_t>(p.MarriedTo)).Name;
+  std::string file, name;
+  if (p.Sex == 0) {
+    file = "MARRAGE.DAT";
+    name = "Vizida";
+  } else if (p.Sex == 5) {
+    file = "MARBARD.DAT";
+    name = "Tam Lyren";
+  } else {
+    return " ";
+  }
+  std::string path = HostFile(c, file);
+  if (!FileExists(path)) return " ";
+  return MarriageRecord(c, path) == c.Host.Info.RecordNumber ? name : " ";
+}
+
+void WriteOutFile(Casino& c, const std::string& location) {
+  std::string path = HostFile(c, "OUT." + std::to_string(c.Host.Info.RecordNumber));
+  FileLock lock(LockClock(c), path);
+  WriteTextLinesAtomically(path, {location, " ", "  OUT file in use by warrior:  " + c.Host.Player.Name});
+}
+
+void WriteNodeInfo(Casino& c) {
+  int used = 0;
+  if (c.screen.io) used = c.screen.io->Session().MinutesAtEntry - c.screen.io->MinutesLeft();
+  // More used than the host gave would wrap to some 65,000 minutes; none
+  // are left then.
+  int left = std::clamp(c.Host.Info.Minutes - used, 0, 65535);
+  WriteTextLinesAtomically(NodeInfoPath(c), FormatNodeInfo(c.Host.Info, static_cast<uint16_t>(left)));
+}
+
+void FinishNodeInfo(Casino& c) {
+  WriteNodeInfo(c);
+  if (c.screen.io && c.screen.clock) DelayMs(c.screen, 1200);
+  if (!c.Flags.ExitCompleted && c.Host.Loaded) SaveHostPlayer(c);
+  if (c.screen.io) ClearScreen(c.screen);
+}

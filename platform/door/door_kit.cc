@@ -1,0 +1,437 @@
+// The door kit proper: one DoorIO over the caller's line and the local
+// console, with the kit's own record of cursor and colours.
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+#include "common/program_end.h"
+#include "platform/door/door_kit.h"
+#include "platform/door/door_link.h"
+#include "platform/door/status_line.h"
+#include "platform/terminal/ansi.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/virtual_screen.h"
+
+namespace {
+
+constexpr int kLightRed = 12;
+constexpr int kLightCyan = 11;
+constexpr int kYellow = 14;
+constexpr int64_t kMinuteMs = 60'000;
+constexpr int kTickMs = 1000;        // status line and limits
+constexpr int kEscapeWaitMs = 150;   // a lone Escape is one with nothing after it
+constexpr int kLocalRows = 24;       // row 25 is the status line
+
+class PollWaiter final : public DoorWaiter {
+ public:
+  int Wait(pollfd* fds, int count, int timeoutMs) override {
+    int n = ::poll(fds, static_cast<nfds_t>(count), timeoutMs);
+    return n < 0 ? 0 : n;  // EINTR: a signal; its byte is in the pipe
+  }
+};
+
+// One side's input: its link, its decoder and when its last byte came.
+struct InputSide {
+  DoorLink* link = nullptr;
+  KeyDecoder decoder;
+  int64_t lastByteMs = 0;
+  bool open = true;
+};
+
+class DoorKit final : public DoorIO {
+ public:
+  DoorKit(const DoorStreams& st, const DoorSession& session, Clock& clock, DoorWaiter* waiter)
+      : session_(session), clock_(clock), waiter_(waiter ? waiter : &pollWaiter_),
+        visit_(st.Visit), pausePercent_(st.PausePercent), signalFd_(st.SignalFd),
+        callerUtf8_(st.CallerUtf8), localUtf8_(st.LocalUtf8) {
+    session_.MinutesAtEntry = std::min(session_.MinutesAtEntry, 180);
+    if (st.CallerIn >= 0 || st.CallerOut >= 0) {
+      callerLink_ = st.Telnet ? MakeTelnetLink(st.CallerIn) : MakeRawLink(st.CallerIn, st.CallerOut);
+      caller_.link = callerLink_.get();
+      caller_.decoder = KeyDecoder(callerUtf8_);
+      caller_.open = st.CallerIn >= 0;
+    }
+    if (st.LocalIn >= 0 || st.LocalOut >= 0) {
+      localLink_ = MakeRawLink(st.LocalIn, st.LocalOut);
+      local_.link = localLink_.get();
+      local_.decoder = KeyDecoder(localUtf8_);
+      local_.open = st.LocalIn >= 0;
+      hasLocalScreen_ = st.LocalOut >= 0;
+    }
+    session_.Local = !callerLink_;
+    statusLine_ = hadStatusLine_ = visit_ && hasLocalScreen_;
+    startMs_ = lastKeyMs_ = lastStatusMs_ = clock_.MonotonicMs();
+    if (statusLine_) {
+      // Rows 1 to 24 scroll; the status line stays put below them.
+      SendLocalRaw("\x1b[1;24r\x1b[2J\x1b[1;1f");
+      DrawStatusLine();
+    }
+  }
+
+  ~DoorKit() override {
+    if (hasLocalScreen_) {
+      // Whole screen scrolling again, plain colours, no status line; the
+      // shell's prompt comes on the bottom row.
+      std::string reset = hadStatusLine_ ? "\x1b[r" : "";
+      reset += "\x1b[0m" + AnsiCursor(1, 25) + AnsiClearToEnd;
+      SendLocalRaw(reset);
+    }
+  }
+
+  // --- Output ---
+
+  void Write(std::string_view text) override {
+    screen_.Write(text);
+    SendCaller(callerUtf8_ ? Cp437ToUtf8(text) : std::string(text));
+    SendLocal(localUtf8_ ? Cp437ToUtf8(text) : std::string(text));
+  }
+
+  void NewLine() override { Write("\r\n"); }
+
+  void SetForeground(int colour) override {
+    screen_.SetForeground(colour);
+    std::string seq = AnsiForeground(colour);
+    // The sequence resets the attributes; put a background back that is not
+    // black, so the caller keeps the colours the kit believes in.
+    if (screen_.Background() != 0) seq += AnsiBackground(colour, screen_.Background());
+    SendBoth(seq);
+  }
+
+  void SetBackground(int colour) override {
+    screen_.SetBackground(colour);
+    SendBoth(AnsiBackground(screen_.Foreground(), colour));
+  }
+
+  void MoveCursor(int column, int row) override {
+    screen_.MoveCursor(column, row);
+    SendCaller(AnsiCursor(screen_.CursorColumn(), screen_.CursorRow()));
+    SendLocal(AnsiCursor(screen_.CursorColumn(), LocalRow(screen_.CursorRow())));
+  }
+
+  void ClearScreen() override {
+    screen_.Clear();
+    // Not every terminal homes the cursor on a clear; the kit's record does.
+    SendBoth(std::string(AnsiClear) + AnsiCursor(1, 1));
+    if (statusLine_) DrawStatusLine();
+  }
+
+  void ClearToEndOfLine() override {
+    screen_.ClearToEndOfLine();
+    SendBoth(AnsiClearToEnd);
+  }
+
+  int Foreground() const override { return screen_.Foreground(); }
+  int Background() const override { return screen_.Background(); }
+  int CursorColumn() const override { return screen_.CursorColumn(); }
+  int CursorRow() const override { return screen_.CursorRow(); }
+
+  // --- Input ---
+
+  bool KeyWaiting() override {
+    Pump(0);
+    return !keys_.empty();
+  }
+
+  char ReadKey() override {
+    for (;;) {
+      if (hungUp_ || signalled_) EndVisit();
+      if (kickPending_) ThrowOut();
+      if (chatPending_) Chat();
+      // Time runs out even under typed-ahead keys (the sysop's F8).
+      if (visit_ && MinutesLeft() < 1) ExpireTime();
+      if (!keys_.empty()) {
+        char k = keys_.front();
+        keys_.pop_front();
+        return k;
+      }
+      if (visit_) CheckLimits();
+      if (clock_.MonotonicMs() - lastStatusMs_ >= kTickMs) RefreshStatusLine();
+      Pump(NextWaitMs());
+    }
+  }
+
+  void RefreshStatusLine() override {
+    lastStatusMs_ = clock_.MonotonicMs();
+    if (statusLine_) DrawStatusLine();
+  }
+
+  DoorSession& Session() override { return session_; }
+
+  int MinutesLeft() override {
+    int64_t elapsed = (clock_.MonotonicMs() - startMs_) / kMinuteMs;
+    return session_.MinutesAtEntry + session_.AdjustedMinutes - static_cast<int>(elapsed);
+  }
+
+  void ShowClosingScreen() override {
+    ending_ = true;
+    statusLine_ = false;  // the closing lines are the last thing shown
+    ClearScreen();
+    if (!hasLocalScreen_) return;
+    std::string lines = AnsiForeground(7) + AnsiCursor(1, 2) + " " + session_.ProgramName;
+    if (!session_.Author.empty()) lines += " by " + session_.Author;
+    lines += "\r\n " + session_.CallerName + " leaves node " + std::to_string(session_.Node) +
+             " with " + std::to_string(std::max(0, MinutesLeft())) + " minutes left.\r\n";
+    SendLocalRaw(localUtf8_ ? Cp437ToUtf8(lines) : lines);
+  }
+
+ private:
+  // --- Sending ---
+
+  void SendCaller(std::string_view bytes) {
+    if (!callerLink_ || callerGone_ || bytes.empty()) return;
+    if (!callerLink_->Send(bytes)) {
+      callerGone_ = hungUp_ = true;
+      if (!ending_) EndVisit();
+    }
+  }
+
+  void SendLocal(std::string_view bytes) {
+    if (hasLocalScreen_) SendLocalRaw(bytes);
+  }
+
+  void SendLocalRaw(std::string_view bytes) {
+    if (localLink_ && !localGone_ && !localLink_->Send(bytes)) localGone_ = true;
+  }
+
+  void SendBoth(const std::string& seq) {
+    SendCaller(seq);
+    SendLocal(seq);
+  }
+
+  int LocalRow(int row) const { return statusLine_ ? std::min(row, kLocalRows) : row; }
+
+  void DrawStatusLine() {
+    std::string text = StatusLineText(session_, statusMode_, MinutesLeft());
+    if (localUtf8_) text = Cp437ToUtf8(text);
+    // Save the cursor, draw in black on grey, come back to the screen's
+    // cursor and colours.
+    SendLocalRaw("\x1b" "7" + AnsiCursor(1, 25) + "\x1b[0;30;47m" + text + "\x1b" "8");
+  }
+
+  // --- Waiting for input ---
+
+  int NextWaitMs() {
+    if (caller_.decoder.Pending() || local_.decoder.Pending()) return kEscapeWaitMs;
+    int64_t sinceStatus = clock_.MonotonicMs() - lastStatusMs_;
+    return static_cast<int>(std::clamp<int64_t>(kTickMs - sinceStatus, 1, kTickMs));
+  }
+
+  // Waits up to timeoutMs for input from either side or a signal, and
+  // turns what came into keys and sysop actions.
+  void Pump(int timeoutMs) {
+    pollfd fds[3];
+    InputSide* sides[3] = {};
+    int n = 0;
+    for (InputSide* side : {&caller_, &local_}) {
+      if (side->link && side->open && side->link->InputFd() >= 0) {
+        fds[n] = {side->link->InputFd(), POLLIN, 0};
+        sides[n++] = side;
+      }
+    }
+    if (signalFd_ >= 0) fds[n++] = {signalFd_, POLLIN, 0};
+    if (waiter_->Wait(fds, n, timeoutMs) > 0) {
+      for (int i = 0; i < n; ++i) {
+        if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        if (sides[i]) {
+          Receive(*sides[i]);
+        } else {
+          char buf[16];
+          if (::read(signalFd_, buf, sizeof buf) > 0) signalled_ = true;
+        }
+      }
+    }
+    int64_t now = clock_.MonotonicMs();
+    for (InputSide* side : {&caller_, &local_}) {
+      if (side->decoder.Pending() && now - side->lastByteMs >= kEscapeWaitMs) {
+        std::vector<KeyEvent> events;
+        side->decoder.Timeout(events);
+        Handle(*side, events);
+      }
+    }
+  }
+
+  void Receive(InputSide& side) {
+    std::string bytes;
+    bool alive = side.link->Receive(bytes);
+    if (!bytes.empty()) {
+      side.lastByteMs = lastKeyMs_ = clock_.MonotonicMs();
+      std::vector<KeyEvent> events;
+      side.decoder.Feed(bytes, events);
+      Handle(side, events);
+    }
+    if (alive) return;
+    side.open = false;
+    // The caller's line gone is a hang-up; so is the console of a local
+    // visit. A sysop's console closing under a remote visit is not.
+    if (&side == &caller_ || !callerLink_) hungUp_ = true;
+    if (&side == &caller_) callerGone_ = true;
+  }
+
+  void Handle(InputSide& side, const std::vector<KeyEvent>& events) {
+    bool fromLocal = &side == &local_;
+    for (const KeyEvent& e : events) {
+      if (chatting_) {
+        ChatKey(e, fromLocal);
+      } else if (e.Kind == KeyKind::Char) {
+        keys_.push_back(e.Ch);
+      } else if (e.Kind == KeyKind::Function && fromLocal && visit_) {
+        SysopKey(e.Number);
+      }
+      // Everything else (Escape, cursor keys, the caller's function keys)
+      // is swallowed.
+    }
+  }
+
+  // --- Limits and sysop keys ---
+
+  // The termination call with exit code 1, as EndProgram does it; the
+  // platform library sits below common/ and cannot link against it.
+  [[noreturn]] void EndVisit() {
+    ShowClosingScreen();
+    throw ProgramEnd{1};
+  }
+
+  void CheckLimits() {
+    if (MinutesLeft() < 1) ExpireTime();
+    int64_t idle = clock_.MonotonicMs() - lastKeyMs_;
+    if (session_.InactivityMinutes > 0 && idle > session_.InactivityMinutes * kMinuteMs) {
+      ExpireInactivity();
+    }
+  }
+
+  [[noreturn]] void ExpireTime() {
+    NewLine();
+    SetForeground(kLightRed);
+    Write("( *** User Time limit Has Expired *** )");
+    NewLine();
+    EndVisit();
+  }
+
+  [[noreturn]] void ExpireInactivity() {
+    clock_.SleepMs(int64_t{2000} * pausePercent_ / 100);
+    NewLine();
+    SetForeground(kLightRed);
+    WriteCentred("User KeyBoard Input Time Has Been Exceeded!!!");
+    WriteCentred("Exiting Program!");
+    EndVisit();
+  }
+
+  [[noreturn]] void ThrowOut() {
+    kickPending_ = false;
+    NewLine();
+    SetForeground(kLightRed);
+    Write("Sorry, the SYSOP has terminated " + session_.ProgramName + "!");
+    NewLine();
+    EndVisit();
+  }
+
+  void WriteCentred(const std::string& text) {
+    MoveCursor(std::max(1, 40 - static_cast<int>(text.size()) / 2), CursorRow());
+    Write(text);
+    NewLine();
+  }
+
+  void SysopKey(int fn) {
+    switch (fn) {
+      case 1: case 2: case 3: {
+        auto mode = static_cast<StatusMode>(fn);
+        statusMode_ = statusMode_ == mode ? StatusMode::Normal : mode;
+        break;
+      }
+      case 5: chatPending_ = true; break;
+      case 7: session_.AdjustedMinutes += 5; break;
+      case 8: session_.AdjustedMinutes -= 5; break;  // ReadKey ends the visit if too little is left
+      case 10: kickPending_ = true; break;
+      default: return;
+    }
+    if (statusLine_) DrawStatusLine();
+  }
+
+  // --- Chat ---
+
+  // The sysop and the caller type to each other until the sysop presses
+  // F5 or Escape.
+  void Chat() {
+    chatPending_ = false;
+    chatting_ = true;
+    int fg = Foreground(), bg = Background();
+    NewLine();
+    SetForeground(kYellow);
+    Write("( The SYSOP breaks in for a chat )");
+    NewLine();
+    while (chatting_) {
+      if (hungUp_ || signalled_) EndVisit();
+      if (clock_.MonotonicMs() - lastStatusMs_ >= kTickMs) RefreshStatusLine();
+      Pump(NextWaitMs());
+    }
+    NewLine();
+    SetForeground(kYellow);
+    Write("( Chat ended )");
+    NewLine();
+    SetForeground(fg);
+    SetBackground(bg);
+    lastKeyMs_ = clock_.MonotonicMs();
+  }
+
+  void ChatKey(const KeyEvent& e, bool fromLocal) {
+    if (fromLocal && (e.Kind == KeyKind::Escape || (e.Kind == KeyKind::Function && e.Number == 5))) {
+      chatting_ = false;
+      return;
+    }
+    if (e.Kind != KeyKind::Char) return;
+    int colour = fromLocal ? kLightCyan : kYellow;
+    if (Foreground() != colour) SetForeground(colour);
+    if (e.Ch == '\r') {
+      NewLine();
+    } else if (e.Ch == '\b') {
+      Write("\b \b");
+    } else if (static_cast<unsigned char>(e.Ch) >= 32) {
+      Write(std::string_view(&e.Ch, 1));
+    }
+  }
+
+  DoorSession session_;
+  Clock& clock_;
+  PollWaiter pollWaiter_;
+  DoorWaiter* waiter_;
+  bool visit_;
+  int pausePercent_;
+  int signalFd_;
+  bool callerUtf8_;
+  bool localUtf8_;
+
+  std::unique_ptr<DoorLink> callerLink_;
+  std::unique_ptr<DoorLink> localLink_;
+  InputSide caller_;
+  InputSide local_;
+  bool hasLocalScreen_ = false;
+  bool statusLine_ = false;
+  bool hadStatusLine_ = false;
+  StatusMode statusMode_ = StatusMode::Normal;
+
+  VirtualScreen screen_;
+  std::deque<char> keys_;
+  int64_t startMs_ = 0;
+  int64_t lastKeyMs_ = 0;
+  int64_t lastStatusMs_ = 0;
+
+  bool hungUp_ = false;
+  bool callerGone_ = false;
+  bool localGone_ = false;
+  bool signalled_ = false;
+  bool ending_ = false;
+  bool kickPending_ = false;
+  bool chatPending_ = false;
+  bool chatting_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<DoorIO> OpenDoorStreams(const DoorStreams& streams, const DoorSession& session,
+                                        Clock& clock, DoorWaiter* waiter) {
+  return std::make_unique<DoorKit>(streams, session, clock, waiter);
+}

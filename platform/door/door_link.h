@@ -1,0 +1,28 @@
+#pragma once
+// One side of a visit's byte traffic (the caller's line or the local
+// console): bytes in when poll() says so, bytes out, and a flag when the
+// other end has gone.
+#include <memory>
+#include <string>
+#include <string_view>
+
+class DoorLink {
+ public:
+  virtual ~DoorLink() = default;
+  // The descriptor to poll for input, or -1 for an output-only link.
+  virtual int InputFd() const = 0;
+  // Appends the key bytes that arrived; false on a hang-up (end of input,
+  // a broken connection, carrier loss).
+  virtual bool Receive(std::string& keys) = 0;
+  // false when the line is gone.
+  virtual bool Send(std::string_view bytes) = 0;
+};
+
+// Bytes as they are, in on inFd and out on outFd (may be the same).
+std::unique_ptr<DoorLink> MakeRawLink(int inFd, int outFd);
+// Telnet on a socket (libtelnet): 0xFF doubled out, negotiations and
+// subnegotiations stripped in, CR NUL and CR LF read as one CR.
+std::unique_ptr<DoorLink> MakeTelnetLink(int fd);
+
+// Writes all of bytes; false on a broken line.
+bool WriteAll(int fd, std::string_view bytes);

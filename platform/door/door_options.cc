@@ -1,0 +1,62 @@
+// The door kit's command line: "/" or "-", a letter in either case, and the
+// value written directly after it.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "platform/door/door_kit.h"
+
+namespace {
+
+// Lenient like the DOS kits: leading digits count, junk reads as 0.
+int NumberOf(const std::string& value) { return std::atoi(value.c_str()); }
+
+}  // namespace
+
+DoorOptions ParseDoorOptions(const std::vector<std::string>& args) {
+  DoorOptions o;
+  for (const std::string& arg : args) {
+    if (arg.size() < 2 || (arg[0] != '/' && arg[0] != '-')) {
+      o.Unknown.push_back(arg);
+      continue;
+    }
+    std::string value = arg.substr(2);
+    switch (std::toupper(static_cast<unsigned char>(arg[1]))) {
+      case 'N': o.Node = NumberOf(value); break;
+      case 'G': o.InGameModule = true; o.HostDirectory = value; break;
+      case 'L': o.Local = true; break;
+      case 'Z': o.MinutesLeft = NumberOf(value); break;
+      case 'S': o.SecurityLevel = NumberOf(value); break;
+      case 'C': o.ConfigFile = value; break;
+      case 'H': o.Handle = value; break;
+      case 'T': o.Telnet = true; break;
+      case 'B': o.DebugLevel = NumberOf(value); break;
+      case 'M': o.Maintenance = true; break;
+      case '?': o.ShowHelp = true; break;
+      case 'P': o.PausePercent = value.empty() ? 100 : std::max(0, NumberOf(value)); break;
+      case 'U': o.Utf8 = true; break;
+      default: o.Unknown.push_back(arg); break;
+    }
+  }
+  return o;
+}
+
+std::string DoorOptionsHelp() {
+  return
+      "Door options (\"/\" or \"-\", a letter in either case, the value right after it):\r\n"
+      "  /N<node>      node number\r\n"
+      "  /G<dir>       TARN directory; runs as TARN's in-game module (reads INFO.<node>)\r\n"
+      "  /L            local visit on this terminal\r\n"
+      "  /Z<minutes>   minutes left\r\n"
+      "  /S<level>     security level\r\n"
+      "  /C<file>      configuration file\r\n"
+      "  /H<fd>        the caller is on this inherited socket descriptor\r\n"
+      "  /H<device>    the caller is on this serial line (8N1 at the port rate)\r\n"
+      "  /T            speak telnet on the /H socket\r\n"
+      "  /B<level>     debug level\r\n"
+      "  /M            maintenance mode\r\n"
+      "  /P<percent>   scale every fixed pause (default 100, /P0 no pauses)\r\n"
+      "  /U            send UTF-8 to the caller instead of code page 437\r\n"
+      "  /?            this list\r\n"
+      "Without /L or /H a caller on another port than 0 is on standard input and output.\r\n";
+}

@@ -1,0 +1,90 @@
+// Telnet on the caller's socket, through libtelnet: it knows the protocol's
+// corners (IAC inside subnegotiations, option state) better than a few lines
+// of our own would.
+#include <cstddef>
+#include <cstdarg>
+
+#include <libtelnet.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/door/door_link.h"
+
+namespace {
+
+// We echo and go character at a time, as every BBS does; the rest is refused.
+const telnet_telopt_t kOptions[] = {
+    {TELNET_TELOPT_ECHO, TELNET_WILL, TELNET_DONT},
+    {TELNET_TELOPT_SGA, TELNET_WILL, TELNET_DO},
+    {-1, 0, 0},
+};
+
+class TelnetLink final : public DoorLink {
+ public:
+  explicit TelnetLink(int fd) : fd_(fd) {
+    telnet_ = telnet_init(kOptions, &TelnetLink::OnEvent, 0, this);
+    telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_ECHO);
+    telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_SGA);
+  }
+  ~TelnetLink() override { telnet_free(telnet_); }
+
+  int InputFd() const override { return fd_; }
+
+  bool Receive(std::string& keys) override {
+    char buf[512];
+    ssize_t n = ::read(fd_, buf, sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    if (n <= 0) return false;
+    keys_ = &keys;
+    telnet_recv(telnet_, buf, static_cast<size_t>(n));
+    keys_ = nullptr;
+    return !broken_;
+  }
+
+  bool Send(std::string_view bytes) override {
+    telnet_send(telnet_, bytes.data(), bytes.size());
+    return !broken_;
+  }
+
+ private:
+  static void OnEvent(telnet_t*, telnet_event_t* ev, void* self) {
+    static_cast<TelnetLink*>(self)->Handle(*ev);
+  }
+
+  void Handle(const telnet_event_t& ev) {
+    switch (ev.type) {
+      case TELNET_EV_DATA:
+        for (size_t i = 0; i < ev.data.size; ++i) Data(ev.data.buffer[i]);
+        break;
+      case TELNET_EV_SEND:
+        if (!broken_ && !WriteAll(fd_, std::string_view(ev.data.buffer, ev.data.size))) {
+          broken_ = true;
+        }
+        break;
+      default:
+        // Negotiations, subnegotiations and commands are the protocol's
+        // business, never keys.
+        break;
+    }
+  }
+
+  // Enter is CR LF or CR NUL on the wire; either is one CR.
+  void Data(char ch) {
+    bool afterCr = afterCr_;
+    afterCr_ = ch == '\r';
+    if (afterCr && (ch == '\n' || ch == '\0')) return;
+    if (keys_) *keys_ += ch;
+  }
+
+  int fd_;
+  telnet_t* telnet_ = nullptr;
+  std::string* keys_ = nullptr;
+  bool afterCr_ = false;
+  bool broken_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<DoorLink> MakeTelnetLink(int fd) { return std::make_unique<TelnetLink>(fd); }

@@ -1,0 +1,330 @@
+// CASINO.DAT at visit start: the repairs, their notices, the rewrites and
+// the lock-file clean-up, checked on the virtual screen and on the bytes.
+#include "casino/core/config.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/files.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+std::string CrLf(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+int CountOf(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+struct ConfigTest : ::testing::Test {
+  TestCasino t;
+  std::string configPath() { return t.module.file("CASINO.DAT"); }
+  // A file as INSTALL writes it, for this test's directories.
+  std::vector<std::string> installed() {
+    return {t.host.str(), t.module.str(), "Edna Sysop", "Ednarella", "The Board",
+            "10", "Ralf", "5000", "250"};
+  }
+  void writeConfig(const std::vector<std::string>& lines) { WriteBytes(configPath(), CrLf(lines)); }
+  int morePrompts() { return CountOf(t.door.transcript, "<MORE>"); }
+};
+
+TEST_F(ConfigTest, FiveLineFileIsCompletedAndRewrittenWithNineLines) {
+  std::vector<std::string> lines = installed();
+  lines.resize(5);
+  writeConfig(lines);
+  t.door.Type("  ");
+
+  LoadConfig(t.c);
+
+  EXPECT_EQ(ReadBytes(configPath()),
+            CrLf({t.host.str(), t.module.str(), "Edna Sysop", "Ednarella", "The Board", "10",
+                  "** No Winner yet", "0", "250"}));
+  EXPECT_EQ(t.c.Config.MaxVisitsPerDay, 10);
+  EXPECT_EQ(t.c.Config.JackpotWinner, "** No Winner yet");
+  EXPECT_EQ(t.c.Config.JackpotAmount, 0);
+  EXPECT_EQ(t.c.Config.MaxKidsPerDay, 250);
+  EXPECT_FALSE(t.c.ConfigDirty);
+  EXPECT_NE(t.door.transcript.find(
+                "\n  NOTICE:  Reset Invalid Kids Sold/Day Limit config value to 250.\n"),
+            std::string::npos)
+      << t.door.transcript;
+  // One pause after the repairs, one after the rewrite.
+  EXPECT_EQ(morePrompts(), 2);
+  EXPECT_TRUE(t.door.keys.empty());
+  EXPECT_FALSE(FileExists(t.module.file("CASINO.DAX")));
+}
+
+TEST_F(ConfigTest, UnchangedInstalledFileIsNeitherRepairedNorRewritten) {
+  // LF line ends: a rewrite would show as CR LF.
+  std::string bytes;
+  for (const std::string& line : installed()) bytes += line + "\n";
+  WriteBytes(configPath(), bytes);
+
+  LoadConfig(t.c);
+
+  EXPECT_EQ(ReadBytes(configPath()), bytes);
+  EXPECT_EQ(t.door.transcript, "\n");
+  EXPECT_EQ(morePrompts(), 0);
+  EXPECT_FALSE(t.c.ConfigDirty);
+  EXPECT_EQ(t.c.Config.SysopHandle, "Ednarella");
+  EXPECT_EQ(t.c.Config.JackpotAmount, 5000);
+}
+
+TEST_F(ConfigTest, NumberLinesArePulledIntoRange) {
+  struct Case {
+    std::string visits, jackpot, kids;
+    int wantVisits, wantJackpot, wantKids;
+    std::string notice;  // "" when none is shown
+    bool rewritten;
+  };
+  const std::string kids250 = "NOTICE:  Reset Invalid Kids Sold/Day Limit config value to 250.";
+  const std::string kids500 = "NOTICE:  Reset Invalid Kids Sold/Day Limit config value to 500.";
+  const std::vector<Case> cases = {
+      {"300", "5000", "250", 20, 5000, 250, "", true},  // 300 keeps 44 in 8 bits
+      {"0", "5000", "250", 10, 5000, 250, "", true},
+      {"21", "5000", "250", 20, 5000, 250, "", true},
+      {"276", "5000", "250", 20, 5000, 250, "", false},  // 276 & 255 == 20
+      {"7x", "5000", "12abc", 7, 5000, 12, "", false},
+      {"10", "", "250", 10, 0, 250, "", true},
+      {"10", "-40", "250", 10, 0, 250, "", true},
+      {"10", "5000", "501", 10, 5000, 500, kids500, true},
+      {"10", "5000", "-3", 10, 5000, 250, kids250, true},
+      {"10", "5000", "0", 10, 5000, 250, kids250, true},
+      {"10", "5000", "500", 10, 5000, 500, "", false},
+  };
+  for (const Case& k : cases) {
+    TestCasino t;
+    std::vector<std::string> lines = {t.host.str(), t.module.str(), "Edna Sysop", "Ednarella",
+                                      "The Board", k.visits, "Ralf", k.jackpot, k.kids};
+    // LF line ends, so that a rewrite shows even when no value changed.
+    std::string original;
+    for (const std::string& line : lines) original += line + "\n";
+    WriteBytes(t.module.file("CASINO.DAT"), original);
+    t.door.Type("  ");
+
+    LoadConfig(t.c);
+
+    SCOPED_TRACE("visits=" + k.visits + " jackpot=" + k.jackpot + " kids=" + k.kids);
+    EXPECT_EQ(t.c.Config.MaxVisitsPerDay, k.wantVisits);
+    EXPECT_EQ(t.c.Config.JackpotAmount, k.wantJackpot);
+    EXPECT_EQ(t.c.Config.MaxKidsPerDay, k.wantKids);
+    EXPECT_EQ(CountOf(t.door.transcript, "NOTICE:"), k.notice.empty() ? 0 : 1);
+    if (!k.notice.empty()) {
+      EXPECT_NE(t.door.transcript.find(k.notice), std::string::npos);
+    }
+    lines[5] = std::to_string(k.wantVisits);
+    lines[7] = std::to_string(k.wantJackpot);
+    lines[8] = std::to_string(k.wantKids);
+    EXPECT_EQ(ReadBytes(t.module.file("CASINO.DAT")), k.rewritten ? CrLf(lines) : original);
+  }
+}
+
+TEST_F(ConfigTest, EmptyTextsGetTheirDefaults) {
+  writeConfig({"", "", "", "", "", "10", "", "5000", "250"});
+  t.door.Type("  ");
+
+  LoadConfig(t.c);
+
+  EXPECT_EQ(ReadBytes(configPath()),
+            CrLf({t.host.str(), t.module.str(), "** Unknown Sysop Name", "** Unknown Handle",
+                  "** Unknown BBS Name", "10", "** No Winner yet", "5000", "250"}));
+  EXPECT_EQ(CountOf(t.door.transcript, "ERROR:"), 0);
+}
+
+TEST_F(ConfigTest, MovedModuleDirectoryIsReplacedByTheHomeDirectory) {
+  std::vector<std::string> lines = installed();
+  lines[1] = "/srv/old/tgcasino/";
+  writeConfig(lines);
+  t.door.Type(" ");
+
+  LoadConfig(t.c);
+
+  lines[1] = t.module.str();
+  EXPECT_EQ(ReadBytes(configPath()), CrLf(lines));
+  EXPECT_EQ(t.c.Config.ModuleDirectory, t.c.HomeDirectory);
+  EXPECT_NE(t.door.transcript.find("\n\n  ERROR:  Invalid IGM Directory Path detected in "
+                                   "CASINO.DAT.\n  IGM Path reset to:  " +
+                                   t.module.str() +
+                                   "\n  IGM Config File rewritten to use corrected IGM Path.\n\n"),
+            std::string::npos)
+      << t.door.transcript;
+  EXPECT_EQ(CountOf(t.door.transcript, "TARN Path"), 0);
+  EXPECT_EQ(morePrompts(), 1);
+  EXPECT_TRUE(t.door.keys.empty());
+}
+
+TEST_F(ConfigTest, BothDirectoriesMovedAreCorrectedWithOnePauseEach) {
+  std::vector<std::string> lines = installed();
+  lines[0] = "/srv/old/tarn/";
+  lines[1] = "/srv/old/tgcasino/";
+  writeConfig(lines);
+  t.door.Type("  ");
+
+  LoadConfig(t.c);
+
+  lines[0] = t.host.str();
+  lines[1] = t.module.str();
+  EXPECT_EQ(ReadBytes(configPath()), CrLf(lines));
+  EXPECT_NE(t.door.transcript.find("  TARN Path reset to:  " + t.host.str() + "\n"),
+            std::string::npos);
+  EXPECT_NE(t.door.transcript.find("  IGM Config File rewritten to use corrected TARN Path."),
+            std::string::npos);
+  EXPECT_EQ(morePrompts(), 2);
+}
+
+TEST_F(ConfigTest, DirectoriesDifferingOnlyInLetterCaseAreKept) {
+  std::vector<std::string> lines = installed();
+  lines[0] = UpperCase(t.host.str());
+  lines[1] = UpperCase(t.module.str());
+  writeConfig(lines);
+
+  LoadConfig(t.c);
+
+  EXPECT_EQ(ReadBytes(configPath()), CrLf(lines));
+  EXPECT_EQ(CountOf(t.door.transcript, "ERROR:"), 0);
+}
+
+TEST_F(ConfigTest, RepairsRideOnTheDirectoryRewrite) {
+  std::vector<std::string> lines = installed();
+  lines[1] = "/srv/old/tgcasino/";
+  lines[7] = "0";
+  writeConfig(lines);
+  t.door.Type("  ");
+
+  LoadConfig(t.c);
+
+  lines[1] = t.module.str();
+  EXPECT_EQ(ReadBytes(configPath()), CrLf(lines));
+  // The repair's pause and the directory's; nothing left for a third.
+  EXPECT_EQ(morePrompts(), 2);
+  EXPECT_FALSE(t.c.ConfigDirty);
+}
+
+TEST_F(ConfigTest, SysopIsRecognisedThroughColourCodesAndLetterCase) {
+  struct Case {
+    std::string hostName;
+    bool sysop;
+  };
+  for (const Case& k : std::vector<Case>{{"`%EDNA`!rella", true}, {"ednarella", true},
+                                         {"Ednarell", false}, {"Ednarella2", false}}) {
+    TestCasino t;
+    std::vector<std::string> lines = {t.host.str(), t.module.str(), "Edna Sysop", "Ednarella",
+                                      "The Board", "10", "Ralf", "5000", "250"};
+    WriteBytes(t.module.file("CASINO.DAT"), CrLf(lines));
+    t.c.Host.Player.Name = k.hostName;
+    LoadConfig(t.c);
+    EXPECT_EQ(t.c.Flags.IsSysopVisit, k.sysop) << k.hostName;
+    EXPECT_FALSE(t.c.Flags.IsDevelopmentBoard);
+  }
+}
+
+TEST_F(ConfigTest, DevelopmentBoardIsKnownByItsName) {
+  std::vector<std::string> lines = installed();
+  lines[4] = "Harbor keep";
+  writeConfig(lines);
+
+  LoadConfig(t.c);
+
+  EXPECT_TRUE(t.c.Flags.IsDevelopmentBoard);
+  EXPECT_EQ(t.c.Config.SysopName, "Edna Sysop");  // only the maker's directories rename
+}
+
+TEST(DevelopmentDirectoryTest, MatchesTheListInAnyLetterCase) {
+  EXPECT_TRUE(IsDevelopmentDirectory("/home/bbs/harborkeep/tarn/tgcasino/"));
+  EXPECT_TRUE(IsDevelopmentDirectory("/HOME/BBS/HarborKeep/TARN/TGCASINO/"));
+  EXPECT_TRUE(IsDevelopmentDirectory("/home/corvane/src/tgcasino/"));
+  EXPECT_FALSE(IsDevelopmentDirectory("/home/bbs/harborkeep/tarn/tgcasino"));
+  EXPECT_FALSE(IsDevelopmentDirectory("/home/bbs/tarn/tgcasino/"));
+  EXPECT_FALSE(IsDevelopmentDirectory(""));
+}
+
+TEST_F(ConfigTest, MissingFileShowsTheAlertAndEndsTheProgram) {
+  t.door.Type(" ");
+  try {
+    LoadConfig(t.c);
+    FAIL() << "LoadConfig returned without its file";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.ExitCode, 0);
+  }
+  EXPECT_NE(t.door.transcript.find("TARN Gambling Casino:  Missing Config File Alert: \n\n"
+                                   "  The IGM was unable to find the CASINO.DAT IGM config file!\n\n"
+                                   "    Searched for:  " +
+                                   configPath() + "\n"),
+            std::string::npos)
+      << t.door.transcript;
+  EXPECT_NE(t.door.transcript.find("  Exiting TGCASINO.EXE program now.\n\n"), std::string::npos);
+  EXPECT_EQ(morePrompts(), 1);
+  EXPECT_EQ(t.clock.SleptMs(), 2500);
+  EXPECT_EQ(t.door.closingScreens, 1);
+  EXPECT_FALSE(FileExists(configPath()));
+  EXPECT_FALSE(FileExists(t.module.file("CASINO.DAX")));
+}
+
+TEST_F(ConfigTest, SaveConfigWritesTheNineLinesAndClearsTheFlag) {
+  t.c.Config = {"/tarn/", "/tarn/casino/", "Sy", "Op", "Board", 12, "Winner", -7, 300};
+  t.c.ConfigDirty = true;
+
+  SaveConfig(t.c);
+
+  EXPECT_EQ(ReadBytes(configPath()),
+            CrLf({"/tarn/", "/tarn/casino/", "Sy", "Op", "Board", "12", "Winner", "-7", "300"}));
+  EXPECT_FALSE(t.c.ConfigDirty);
+  EXPECT_FALSE(FileExists(t.module.file("CASINO.DAX")));
+}
+
+// A lock file as a node that stopped an hour ago left it.
+void LeaveStaleLock(const std::string& path) {
+  WriteBytes(path, "");
+  timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST_F(ConfigTest, CleanLockFilesDeletesTheModulesLocksOnly) {
+  for (const char* name : {"TGCPLAY.DAX", "TGCTIME.DAX", "TGCUSAGE.TXX"})
+    LeaveStaleLock(t.module.file(name));
+  WriteBytes(t.module.file("TGCPLAY.DAT"), "data");
+  LeaveStaleLock(t.host.file("PLAYER.DAX"));
+
+  EXPECT_EQ(CleanLockFiles(t.c), 3);
+
+  for (const char* name : {"TGCPLAY.DAX", "TGCTIME.DAX", "TGCUSAGE.TXX"})
+    EXPECT_FALSE(FileExists(t.module.file(name))) << name;
+  EXPECT_TRUE(FileExists(t.module.file("TGCPLAY.DAT")));
+  EXPECT_TRUE(FileExists(t.host.file("PLAYER.DAX")));
+  EXPECT_EQ(CleanLockFiles(t.c), 0);
+  EXPECT_EQ(t.door.transcript, "");
+}
+
+TEST_F(ConfigTest, CleanLockFilesFindsEverySixInAnyLetterCase) {
+  for (const char* name :
+       {"casino.dax", "TGCBACK.DAX", "TGCPLAY.DAX", "tgctime.dax", "TGCUSAGE.TXX", "TGCEDIT.CFX"})
+    LeaveStaleLock(t.module.file(name));
+  EXPECT_EQ(CleanLockFiles(t.c), 6);
+  EXPECT_EQ(CleanLockFiles(t.c), 0);
+}
+
+TEST_F(ConfigTest, CleanLockFilesLeavesALockANodeHoldsNow) {
+  // Another node is inside TGCPLAY.DAT this moment; a stopped node left
+  // CASINO.DAX behind.
+  LockFile(t.clock, t.module.file("TGCPLAY.DAT"));
+  LeaveStaleLock(t.module.file("CASINO.DAX"));
+
+  EXPECT_EQ(CleanLockFiles(t.c), 1);
+  EXPECT_TRUE(FileExists(t.module.file("TGCPLAY.DAX")));
+  EXPECT_FALSE(FileExists(t.module.file("CASINO.DAX")));
+}
+
+}  // namespace

@@ -1,0 +1,658 @@
+// The day book: the new-day rule, finding a returning player, the notices,
+// the backup and the restoration, checked on the bytes of the files.
+#include "casino/core/player_database.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/files.h"
+#include "common/records.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+CasinoPlayer Record(const std::string& real, const std::string& name, uint8_t number,
+                    uint8_t visits, int32_t gold = 0) {
+  CasinoPlayer p;
+  p.RealName = real;
+  p.PlayerName = name;
+  p.HostRecordNumber = number;
+  p.VisitsToday = visits;
+  p.GoldWonLost = gold;
+  return p;
+}
+
+std::string Book(const std::vector<CasinoPlayer>& players) {
+  std::string bytes;
+  for (const CasinoPlayer& p : players) bytes += EncodeCasinoPlayer(p);
+  return bytes;
+}
+
+std::vector<CasinoPlayer> ReadBook(const std::string& path) {
+  std::string bytes = ReadBytes(path);
+  std::vector<CasinoPlayer> players;
+  for (size_t at = 0; at + CasinoPlayerSize <= bytes.size(); at += CasinoPlayerSize)
+    players.push_back(DecodeCasinoPlayer(bytes.substr(at, CasinoPlayerSize)));
+  return players;
+}
+
+std::string Stamp(uint16_t year, uint16_t month, uint16_t day) {
+  return EncodeDayStamp(DayStamp{year, month, day});
+}
+
+struct PlayerDatabaseTest : ::testing::Test {
+  TestCasino t;
+  PlayerDatabaseTest() { visitor("John Smith", "Johnny", 4); }
+  void visitor(const std::string& real, const std::string& name, uint8_t number) {
+    t.c.Host.Player.RealName = real;
+    t.c.Host.Player.Name = name;
+    t.c.Host.Info.RecordNumber = number;
+  }
+  std::string play() { return t.module.file("TGCPLAY.DAT"); }
+  std::string back() { return t.module.file("TGCBACK.DAT"); }
+  std::string time() { return t.module.file("TGCTIME.DAT"); }
+  void maintain() {
+    t.door.Type(" ");
+    MaintainPlayerRecord(t.c);
+    EXPECT_TRUE(t.door.keys.empty()) << "the closing MORE prompt";
+  }
+  bool shown(const std::string& text) { return t.door.transcript.find(text) != std::string::npos; }
+  void expectNoLocks() {
+    for (const char* name : {"TGCPLAY.DAX", "TGCBACK.DAX", "TGCTIME.DAX"})
+      EXPECT_FALSE(FileExists(t.module.file(name))) << name;
+  }
+};
+
+TEST_F(PlayerDatabaseTest, FirstVisitEverStartsTheBookTheDateAndTheBackup) {
+  maintain();
+
+  EXPECT_EQ(ReadBytes(time()), std::string("\xD8\x07\x09\x00\x03\x00", 6));  // 2008-09-03
+  // The record by hand: length-prefixed names, then the byte and word fields.
+  std::string want(86, '\0');
+  want[0] = 10;
+  want.replace(1, 10, "John Smith");
+  want[51] = 6;
+  want.replace(52, 6, "Johnny");
+  want[72] = 4;  // HostRecordNumber
+  want[73] = 1;  // VisitsToday
+  EXPECT_EQ(ReadBytes(play()), want);
+  EXPECT_EQ(ReadBytes(back()), want);
+  EXPECT_EQ(t.c.PlayerIndex, 0u);
+  EXPECT_EQ(t.c.Player.VisitsToday, 1);
+  EXPECT_EQ(t.door.transcript,
+            "\n  Running normal IGM Maintenance, done on each visit.  ...\n"
+            "\n  Running Player Database file backup process ... \n"
+            "\n  <MORE>            ");
+  expectNoLocks();
+}
+
+TEST_F(PlayerDatabaseTest, SecondVisitOfTheDayCountsOnTheSameRecord) {
+  maintain();
+  maintain();
+
+  std::vector<CasinoPlayer> book = ReadBook(play());
+  ASSERT_EQ(book.size(), 1u);
+  EXPECT_EQ(book[0].VisitsToday, 2);
+  EXPECT_EQ(t.c.Player.VisitsToday, 2);
+  EXPECT_EQ(ReadBytes(back()), ReadBytes(play()));
+}
+
+TEST_F(PlayerDatabaseTest, ReturningPlayerIsFoundAndANewcomerAppended) {
+  WriteBytes(time(), Stamp(2008, 9, 3));
+  WriteBytes(play(), Book({Record("Ann Lee", "Annie", 1, 3, -50), Record("John Smith", "Johnny", 4, 2, 700),
+                           Record("Bo Diddley", "Bo", 9, 1)}));
+  maintain();
+  EXPECT_EQ(t.c.PlayerIndex, 1u);
+  EXPECT_EQ(t.c.Player.GoldWonLost, 700);  // the stored tallies come back
+  std::vector<CasinoPlayer> book = ReadBook(play());
+  ASSERT_EQ(book.size(), 3u);
+  EXPECT_EQ(book[1].VisitsToday, 3);
+  EXPECT_EQ(book[0].VisitsToday, 3);
+  EXPECT_FALSE(shown("NOTICE"));
+
+  visitor("Cy Young", "Cyclone", 12);
+  maintain();
+  EXPECT_EQ(t.c.PlayerIndex, 3u);
+  book = ReadBook(play());
+  ASSERT_EQ(book.size(), 4u);
+  EXPECT_EQ(book[3].RealName, "Cy Young");
+  EXPECT_EQ(book[3].PlayerName, "Cyclone");
+  EXPECT_EQ(book[3].HostRecordNumber, 12);
+  EXPECT_EQ(book[3].VisitsToday, 1);
+  EXPECT_EQ(book[3].GoldWonLost, 0);  // nothing carried over from John's figures
+  EXPECT_EQ(ReadBytes(back()), ReadBytes(play()));
+}
+
+TEST(RealNameMatchTest, StoredNameInsideOrEqualInAnyCase) {
+  struct Case {
+    const char* stored;
+    bool match;
+  };
+  for (const Case& k : std::vector<Case>{{"John", true},
+                                         {"Smith", true},
+                                         {"John Smith", true},
+                                         {"JOHN SMITH", true},
+                                         {"john smith", true},
+                                         {"JOHN", false},
+                                         {"", false},
+                                         {"John Smithers", false}})
+    EXPECT_EQ(RealNameMatches(k.stored, "John Smith"), k.match) << '"' << k.stored << '"';
+}
+
+TEST_F(PlayerDatabaseTest, FirstMatchingRecordWins) {
+  WriteBytes(time(), Stamp(2008, 9, 3));
+  WriteBytes(play(), Book({Record("", "Nameless", 2, 1), Record("JOHN", "Shouter", 3, 1),
+                           Record("Smith", "Smithy", 5, 1), Record("John Smith", "Johnny", 4, 1)}));
+  visitor("John Smith", "Smithy", 5);
+  maintain();
+  EXPECT_EQ(t.c.PlayerIndex, 2u);
+  EXPECT_EQ(ReadBook(play())[2].VisitsToday, 2);
+  EXPECT_EQ(ReadBook(play())[3].VisitsToday, 1);
+}
+
+TEST_F(PlayerDatabaseTest, NewTarnNameIsFoundByRealNameWithItsNotice) {
+  WriteBytes(time(), Stamp(2008, 9, 3));
+  WriteBytes(play(), Book({Record("Ann Lee", "Annie", 1, 1), Record("JOHN SMITH", "Old Name", 4, 1)}));
+  visitor("John Smith", "New Name", 4);
+  maintain();
+
+  EXPECT_EQ(t.c.PlayerIndex, 1u);
+  std::vector<CasinoPlayer> book = ReadBook(play());
+  ASSERT_EQ(book.size(), 2u);
+  EXPECT_EQ(book[1].PlayerName, "New Name");
+  EXPECT_EQ(book[1].VisitsToday, 2);
+  EXPECT_TRUE(shown("\n\n  NOTICE:  Detected change in current player's TARN Name.\n"
+                    "    Reset your database record to use: New Name.\n"))
+      << t.door.transcript;
+  EXPECT_FALSE(shown("Player Number"));
+  EXPECT_EQ(t.clock.SleptMs(), 1000);
+  EXPECT_EQ(t.door.screen.At(3, 4).Fg, LightRed) << t.door.screen.Text();  // `@NOTICE
+}
+
+TEST_F(PlayerDatabaseTest, NewPlayerNumberIsCorrectedWithItsNotice) {
+  WriteBytes(time(), Stamp(2008, 9, 3));
+  WriteBytes(play(), Book({Record("John Smith", "JOHNNY", 9, 1)}));
+  visitor("John Smith", "Johnny", 17);
+  maintain();
+
+  EXPECT_EQ(ReadBook(play())[0].HostRecordNumber, 17);
+  EXPECT_EQ(ReadBook(play())[0].PlayerName, "JOHNNY");  // a change of case is no change
+  EXPECT_FALSE(shown("TARN Name."));
+  EXPECT_TRUE(shown("\n\n  NOTICE:  Detected change in incoming player's TARN Player Number.\n"
+                    "    Reset record to use player's current TARN #: 17.\n"))
+      << t.door.transcript;
+  EXPECT_EQ(t.clock.SleptMs(), 1000);
+}
+
+TEST_F(PlayerDatabaseTest, NewDayStartsTheBookAfresh) {
+  struct Case {
+    int stampYear, stampMonth, stampDay;
+    int year, month, day;
+    bool reset;
+  };
+  const std::vector<Case> cases = {
+      {2008, 1, 31, 2008, 2, 1, true},    // caught by the month
+      {2008, 12, 31, 2009, 1, 1, true},   // caught by the year
+      {2008, 9, 2, 2008, 9, 3, true},     // caught by the day
+      {2008, 9, 3, 2008, 9, 3, false},    // same day
+      {2008, 9, 3, 2008, 8, 1, false},    // clock set back
+      {2009, 1, 1, 2008, 12, 31, true},   // set back, but the day part is ahead
+  };
+  for (const Case& k : cases) {
+    TestCasino t;
+    t.c.Host.Player.RealName = "John Smith";
+    t.c.Host.Player.Name = "Johnny";
+    t.c.Host.Info.RecordNumber = 4;
+    t.clock.SetDateTime(k.year, k.month, k.day, 0, 0, 5);
+    std::string stamp = Stamp(k.stampYear, k.stampMonth, k.stampDay);
+    WriteBytes(t.module.file("TGCTIME.DAT"), stamp);
+    WriteBytes(t.module.file("TGCPLAY.DAT"),
+               Book({Record("Ann Lee", "Annie", 1, 5, 100), Record("John Smith", "Johnny", 4, 3)}));
+    t.door.Type(" ");
+
+    MaintainPlayerRecord(t.c);
+
+    SCOPED_TRACE(std::to_string(k.stampYear) + "-" + std::to_string(k.stampMonth) + "-" +
+                 std::to_string(k.stampDay) + " to " + std::to_string(k.year) + "-" +
+                 std::to_string(k.month) + "-" + std::to_string(k.day));
+    std::vector<CasinoPlayer> book = ReadBook(t.module.file("TGCPLAY.DAT"));
+    if (k.reset) {
+      ASSERT_EQ(book.size(), 1u);
+      EXPECT_EQ(book[0].RealName, "John Smith");
+      EXPECT_EQ(book[0].VisitsToday, 1);
+      EXPECT_EQ(ReadBytes(t.module.file("TGCTIME.DAT")), Stamp(k.year, k.month, k.day));
+    } else {
+      ASSERT_EQ(book.size(), 2u);
+      EXPECT_EQ(book[0].GoldWonLost, 100);
+      EXPECT_EQ(book[1].VisitsToday, 4);
+      EXPECT_EQ(ReadBytes(t.module.file("TGCTIME.DAT")), stamp);
+    }
+    EXPECT_EQ(ReadBytes(t.module.file("TGCBACK.DAT")), ReadBytes(t.module.file("TGCPLAY.DAT")));
+  }
+}
+
+TEST_F(PlayerDatabaseTest, MissingBookIsStartedAgainUnderTodaysDate) {
+  WriteBytes(time(), Stamp(2008, 9, 3));
+  maintain();
+  ASSERT_EQ(ReadBook(play()).size(), 1u);
+  EXPECT_EQ(ReadBytes(play()).size(), 86u);
+  EXPECT_EQ(ReadBytes(time()), Stamp(2008, 9, 3));
+}
+
+TEST_F(PlayerDatabaseTest, EmptyBookTakesThePlayerAsRecordZero) {
+  WriteBytes(time(), Stamp(2008, 9, 3));
+  WriteBytes(play(), "");
+  maintain();
+  EXPECT_EQ(t.c.PlayerIndex, 0u);
+  EXPECT_EQ(ReadBytes(play()).size(), 86u);
+}
+
+TEST_F(PlayerDatabaseTest, PartialTailRecordIsNeitherCountedNorRead) {
+  // Two whole records and the first 40 bytes of the visitor's own record:
+  // the fragment is no record, so the visitor is appended over it.
+  WriteBytes(time(), Stamp(2008, 9, 3));
+  std::string fragment = EncodeCasinoPlayer(Record("John Smith", "Johnny", 4, 7)).substr(0, 40);
+  WriteBytes(play(), Book({Record("Ann Lee", "Annie", 1, 1), Record("Bo Diddley", "Bo", 9, 1)}) + fragment);
+  maintain();
+
+  EXPECT_EQ(t.c.PlayerIndex, 2u);
+  EXPECT_EQ(ReadBytes(play()).size(), 3u * 86);
+  std::vector<CasinoPlayer> book = ReadBook(play());
+  EXPECT_EQ(book[2].RealName, "John Smith");
+  EXPECT_EQ(book[2].VisitsToday, 1);
+}
+
+TEST_F(PlayerDatabaseTest, PartialTailSurvivesAReturningPlayersVisit) {
+  WriteBytes(time(), Stamp(2008, 9, 3));
+  std::string whole = Book({Record("John Smith", "Johnny", 4, 1)});
+  WriteBytes(play(), whole + std::string(20, 'z'));
+  maintain();
+  std::string bytes = ReadBytes(play());
+  EXPECT_EQ(bytes.size(), 106u);
+  EXPECT_EQ(ReadBook(play())[0].VisitsToday, 2);
+  EXPECT_EQ(bytes.substr(86), std::string(20, 'z'));
+}
+
+TEST_F(PlayerDatabaseTest, VisitCountStopsAt255) {
+  WriteBytes(time(), Stamp(2008, 9, 3));
+  WriteBytes(play(), Book({Record("John Smith", "Johnny", 4, 255)}));
+  maintain();
+  EXPECT_EQ(ReadBook(play())[0].VisitsToday, 255);
+}
+
+TEST_F(PlayerDatabaseTest, FullBookKeepsItsPlayersAndRecordsNoNewcomer) {
+  WriteBytes(time(), Stamp(2008, 9, 3));
+  std::vector<CasinoPlayer> players;
+  for (int k = 0; k < 255; ++k) players.push_back(Record("Player " + std::to_string(k), "P", 1, 1));
+  players.push_back(Record("Zelda Zane", "Zed", 2, 1));
+  std::string full = Book(players);
+  WriteBytes(play(), full);
+
+  maintain();
+  EXPECT_EQ(t.c.PlayerIndex, MaxPlayerRecords);
+  EXPECT_EQ(t.c.Player.VisitsToday, 1);
+  EXPECT_EQ(ReadBytes(play()), full);
+  EXPECT_TRUE(shown("NOTICE:  Today's player database is full; this visit is not recorded."));
+  t.c.Player.GoldWonLost = 500;
+  SaveCasinoPlayer(t.c);
+  EXPECT_EQ(ReadBytes(play()), full);
+
+  visitor("Zelda Zane", "Zed", 2);
+  maintain();
+  EXPECT_EQ(t.c.PlayerIndex, 255u);
+  EXPECT_EQ(ReadBook(play())[255].VisitsToday, 2);
+  t.c.Player.GoldWonLost = 500;
+  SaveCasinoPlayer(t.c);
+  EXPECT_EQ(ReadBook(play())[255].GoldWonLost, 500);
+}
+
+TEST_F(PlayerDatabaseTest, PlayerBeyondTheLimitInAnOverfullBookIsStillWrittenBack) {
+  // A book the editor or an older copy let grow past 256 records.
+  WriteBytes(time(), Stamp(2008, 9, 3));
+  std::vector<CasinoPlayer> players;
+  for (int k = 0; k < 300; ++k) players.push_back(Record("Player " + std::to_string(k), "P", 1, 1));
+  players.push_back(Record("John Smith", "Johnny", 4, 1));
+  WriteBytes(play(), Book(players));
+  maintain();
+  EXPECT_EQ(t.c.PlayerIndex, 300u);
+  t.c.Player.GoldWonLost = 42;
+  SaveCasinoPlayer(t.c);
+  EXPECT_EQ(ReadBook(play())[300].GoldWonLost, 42);
+  EXPECT_EQ(ReadBook(play()).size(), 301u);
+}
+
+TEST_F(PlayerDatabaseTest, SaveWritesTheRecordInPlaceWhole) {
+  WriteBytes(time(), Stamp(2008, 9, 3));
+  WriteBytes(play(), Book({Record("Ann Lee", "Annie", 1, 1), Record("John Smith", "Johnny", 4, 1),
+                           Record("Bo Diddley", "Bo", 9, 1)}));
+  maintain();
+  t.c.Player.GoldWonLost = -1500;
+  t.c.Player.KidsSold = 3;
+  t.c.Player.GemsReceived = 30;
+  t.c.Player.DefenceGained = 2;
+  t.c.Player.StrengthGained = 5;
+  t.c.Host.Player.Name = "Johnny B";  // the host's names are written back
+
+  SaveCasinoPlayer(t.c);
+
+  std::string bytes = ReadBytes(play());
+  ASSERT_EQ(bytes.size(), 3u * 86);
+  std::string rec = bytes.substr(86, 86);
+  EXPECT_EQ(rec.substr(51, 9), std::string("\x08Johnny B", 9));
+  EXPECT_EQ(rec.substr(73, 13), std::string("\x02\x03\x00\x1E\x00\x02\x00\x05\x00\x24\xFA\xFF\xFF", 13));
+  EXPECT_EQ(bytes.substr(0, 86), EncodeCasinoPlayer(Record("Ann Lee", "Annie", 1, 1)));
+  EXPECT_EQ(bytes.substr(172), EncodeCasinoPlayer(Record("Bo Diddley", "Bo", 9, 1)));
+  expectNoLocks();
+}
+
+TEST_F(PlayerDatabaseTest, SaveAfterAnotherNodeStartedANewDayWritesNoOneElsesRecord) {
+  WriteBytes(time(), Stamp(2008, 9, 3));
+  WriteBytes(play(), Book({Record("Ann Lee", "Annie", 1, 1), Record("Bo Diddley", "Bo", 9, 1),
+                           Record("John Smith", "Johnny", 4, 1)}));
+  maintain();
+  ASSERT_EQ(t.c.PlayerIndex, 2u);
+  // Midnight on another node: a new book with one newcomer.
+  std::string fresh = Book({Record("Cy Young", "Cyclone", 12, 1)});
+  WriteBytes(play(), fresh);
+  t.c.Player.GoldWonLost = 99;
+
+  SaveCasinoPlayer(t.c);
+
+  std::vector<CasinoPlayer> book = ReadBook(play());
+  ASSERT_EQ(book.size(), 2u);
+  EXPECT_EQ(ReadBytes(play()).substr(0, 86), fresh);
+  EXPECT_EQ(book[1].RealName, "John Smith");
+  EXPECT_EQ(book[1].GoldWonLost, 99);
+  EXPECT_EQ(t.c.PlayerIndex, 1u);
+}
+
+TEST_F(PlayerDatabaseTest, DeletedBookIsRestoredFromTheBackup) {
+  WriteBytes(time(), Stamp(2008, 9, 3));
+  WriteBytes(play(), Book({Record("Ann Lee", "Annie", 1, 1, 250)}));
+  maintain();
+  std::string backup = ReadBytes(back());
+  DeleteFile(play());
+  t.c.Player.GoldWonLost = 1234;
+  t.door.transcript.clear();
+
+  SaveCasinoPlayer(t.c);
+
+  // The backup comes back as it was; this write-back is not in it.
+  EXPECT_EQ(ReadBytes(play()), backup);
+  EXPECT_EQ(t.c.PlayerIndex, 1u);
+  EXPECT_EQ(t.door.transcript,
+            "\n  WARNING: The TGCPLAY.DAT file does NOT exist.\n"
+            "\n  Executing Restore Database File from Backup process.\n"
+            "\n"
+            "\n  Restoring Player Database File from IGM Entry using the IGM's \n"
+            "  TGCBACK.DAT file.  This is intended to protect every one's \n"
+            "  IGM usage records.  Some data will still be lost though.\n"
+            "\n"
+            "  Completed restoration of Player Database File from Backup file.\n"
+            "\n"
+            "  Player Database File Restoration was successful.\n"
+            "  The TGCPLAY.DAT file was recreated from its backup.\n"
+            "\n  Resuming normal IGM execution process in 3 seconds.\n"
+            "\n");
+  EXPECT_EQ(t.clock.SleptMs(), 3000);
+  expectNoLocks();
+
+  // The next write-back lands in the restored book.
+  SaveCasinoPlayer(t.c);
+  EXPECT_EQ(ReadBook(play())[1].GoldWonLost, 1234);
+}
+
+TEST_F(PlayerDatabaseTest, RestorationNamesItsFilesToTheSysop) {
+  WriteBytes(time(), Stamp(2008, 9, 3));
+  maintain();
+  DeleteFile(play());
+  t.c.Flags.IsSysopVisit = true;
+  SaveCasinoPlayer(t.c);
+  EXPECT_TRUE(shown("    Used file:     " + back() + "\n    Created file:  " + play() + "\n"))
+      << t.door.transcript;
+}
+
+TEST_F(PlayerDatabaseTest, WithTheBackupGoneTooANewOneRecordBookIsMade) {
+  WriteBytes(time(), Stamp(2008, 9, 3));
+  WriteBytes(play(), Book({Record("Ann Lee", "Annie", 1, 1), Record("John Smith", "Johnny", 4, 2)}));
+  maintain();
+  DeleteFile(play());
+  DeleteFile(back());
+  t.c.Player.GoldWonLost = 1234;
+  t.door.transcript.clear();
+
+  SaveCasinoPlayer(t.c);
+
+  std::vector<CasinoPlayer> book = ReadBook(play());
+  ASSERT_EQ(book.size(), 1u);
+  EXPECT_EQ(book[0].RealName, "John Smith");
+  EXPECT_EQ(book[0].VisitsToday, 1);
+  EXPECT_EQ(book[0].GoldWonLost, 0);  // the visit's tallies are lost with the book
+  EXPECT_EQ(t.c.PlayerIndex, 0u);
+  EXPECT_EQ(ReadBytes(back()), ReadBytes(play()));
+  EXPECT_EQ(t.door.transcript,
+            "\n  WARNING: The TGCPLAY.DAT file does NOT exist.\n"
+            "\n  Executing Restore Database File from Backup process.\n"
+            "\n"
+            "  IGM could not locate its Database Restoration Backup file.\n"
+            "  So a brand new TGCPLAY.DAT file will be created now. \n"
+            "  Then a new Database Backup File will be made using it.\n"
+            "\n  Finished recreating the new IGM Player Database files.\n"
+            "\n  Resuming normal IGM execution process in 3 seconds.\n"
+            "\n");
+  expectNoLocks();
+}
+
+TEST_F(PlayerDatabaseTest, UnreadableBackupLeadsToANewBookWithTheLossTold) {
+  WriteBytes(time(), Stamp(2008, 9, 3));
+  maintain();
+  DeleteFile(play());
+  DeleteFile(back());
+  std::filesystem::create_directory(t.module.path() / "TGCBACK.DAT");  // found, but no copy
+  t.door.transcript.clear();
+
+  SaveCasinoPlayer(t.c);
+
+  ASSERT_EQ(ReadBook(play()).size(), 1u);
+  EXPECT_TRUE(shown("  Completed restoration of Player Database File from Backup file.\n\n"
+                    "  Player Database File Restoration FAILED to work.\n"
+                    "  Creating brand new player database file now.\n\n"
+                    "  A new TGCPLAY.DAT file has been created.\n\n"
+                    "  All records for other IGM Users were unfortunately LOST!\n"
+                    "  The new database file only covers YOUR current visit's stats.\n"))
+      << t.door.transcript;
+}
+
+TEST_F(PlayerDatabaseTest, ResetLeavesAnEmptyBookDatedToday) {
+  WriteBytes(time(), Stamp(2008, 9, 1));
+  WriteBytes(play(), Book({Record("Ann Lee", "Annie", 1, 1)}));
+  t.c.DatabaseExists = true;
+  ResetPlayerDatabase(t.c);
+  EXPECT_EQ(ReadBytes(play()), "");
+  EXPECT_EQ(ReadBytes(time()), Stamp(2008, 9, 3));
+  EXPECT_FALSE(t.c.DatabaseExists);
+  expectNoLocks();
+}
+
+// Forwards to a FakeDoor and runs another node's work at the moment this
+// node starts its maintenance, between its date check and its record.
+class InterleavingDoor final : public DoorIO {
+ public:
+  InterleavingDoor(FakeDoor& inner, std::function<void()> meanwhile)
+      : inner_(inner), meanwhile_(std::move(meanwhile)) {}
+  void Write(std::string_view text) override {
+    inner_.Write(text);
+    if (meanwhile_ && text.find("Running normal IGM Maintenance") != std::string_view::npos) {
+      std::function<void()> run = std::move(meanwhile_);
+      meanwhile_ = nullptr;
+      run();
+    }
+  }
+  void NewLine() override { inner_.NewLine(); }
+  void SetForeground(int colour) override { inner_.SetForeground(colour); }
+  void SetBackground(int colour) override { inner_.SetBackground(colour); }
+  void MoveCursor(int column, int row) override { inner_.MoveCursor(column, row); }
+  void ClearScreen() override { inner_.ClearScreen(); }
+  void ClearToEndOfLine() override { inner_.ClearToEndOfLine(); }
+  int Foreground() const override { return inner_.Foreground(); }
+  int Background() const override { return inner_.Background(); }
+  int CursorColumn() const override { return inner_.CursorColumn(); }
+  int CursorRow() const override { return inner_.CursorRow(); }
+  bool KeyWaiting() override { return inner_.KeyWaiting(); }
+  char ReadKey() override { return inner_.ReadKey(); }
+  void RefreshStatusLine() override { inner_.RefreshStatusLine(); }
+  DoorSession& Session() override { return inner_.Session(); }
+  int MinutesLeft() override { return inner_.MinutesLeft(); }
+  void ShowClosingScreen() override { inner_.ShowClosingScreen(); }
+
+ private:
+  FakeDoor& inner_;
+  std::function<void()> meanwhile_;
+};
+
+TEST_F(PlayerDatabaseTest, NodeThatStartedTheDayJoinsRecordsAddedSinceItsReset) {
+  WriteBytes(time(), Stamp(2008, 9, 2));
+  WriteBytes(play(), Book({Record("Yesterday Only", "Gone", 1, 1)}));
+  TestCasino other;
+  other.c.HomeDirectory = t.module.str();
+  other.c.Host.Player.RealName = "Cy Young";
+  other.c.Host.Player.Name = "Cyclone";
+  other.c.Host.Info.RecordNumber = 12;
+  other.door.Type(" ");
+  InterleavingDoor door(t.door, [&] { MaintainPlayerRecord(other.c); });
+  t.c.screen.io = &door;
+
+  maintain();
+
+  std::vector<CasinoPlayer> book = ReadBook(play());
+  ASSERT_EQ(book.size(), 2u);
+  EXPECT_EQ(book[0].PlayerName, "Cyclone");
+  EXPECT_EQ(book[1].PlayerName, "Johnny");
+  EXPECT_EQ(t.c.PlayerIndex, 1u);
+  EXPECT_EQ(other.c.PlayerIndex, 0u);
+}
+
+TEST_F(PlayerDatabaseTest, BookDeletedAfterTheDateCheckIsStartedAgain) {
+  WriteBytes(time(), Stamp(2008, 9, 3));
+  WriteBytes(play(), Book({Record("Ann Lee", "Annie", 1, 1)}));
+  InterleavingDoor door(t.door, [&] { DeleteFile(play()); });
+  t.c.screen.io = &door;
+
+  maintain();
+
+  std::vector<CasinoPlayer> book = ReadBook(play());
+  ASSERT_EQ(book.size(), 1u);
+  EXPECT_EQ(book[0].RealName, "John Smith");
+  EXPECT_EQ(t.c.PlayerIndex, 0u);
+}
+
+// Nodes starting the day at the same moment, as real processes on the real
+// clock: exactly one starts the book and every node's record survives.
+class SameMomentTest : public ::testing::Test {
+ protected:
+  static constexpr int Nodes = 8;
+  TempDir module;
+
+  static DayStamp DayOf(time_t when) {
+    tm t{};
+    localtime_r(&when, &t);
+    return DayStamp{static_cast<uint16_t>(t.tm_year + 1900), static_cast<uint16_t>(t.tm_mon + 1),
+                    static_cast<uint16_t>(t.tm_mday)};
+  }
+
+  // One visit's admission on node k; the exit code tells the parent.
+  [[noreturn]] void RunNode(int k, int startFd) {
+    char go;
+    while (read(startFd, &go, 1) < 0) {
+    }
+    int code = 0;
+    try {
+      FakeDoor door;
+      door.Type(" ");
+      Casino c;
+      c.screen.io = &door;
+      c.screen.clock = &SystemClock();
+      c.HomeDirectory = module.str();
+      c.Host.Player.RealName = "Caller Number " + std::to_string(k) + "x";
+      c.Host.Player.Name = "Node" + std::to_string(k);
+      c.Host.Info.RecordNumber = static_cast<uint8_t>(k);
+      MaintainPlayerRecord(c);
+    } catch (...) {
+      code = 3;
+    }
+    _exit(code);
+  }
+
+  void StartAllAtOnce() {
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> nodes;
+    for (int k = 0; k < Nodes; ++k) {
+      pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        close(start[1]);
+        RunNode(k, start[0]);
+      }
+      nodes.push_back(pid);
+    }
+    close(start[0]);
+    close(start[1]);  // end of file wakes every node together
+    for (pid_t pid : nodes) {
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "node failed: " << status;
+    }
+  }
+
+  void ExpectEveryNodeOnce(const DayStamp& today) {
+    std::vector<CasinoPlayer> book = ReadBook(module.file("TGCPLAY.DAT"));
+    std::set<std::string> names;
+    for (const CasinoPlayer& p : book) {
+      names.insert(p.PlayerName);
+      EXPECT_EQ(p.VisitsToday, 1) << p.PlayerName;
+    }
+    EXPECT_EQ(book.size(), static_cast<size_t>(Nodes));
+    EXPECT_EQ(names.size(), static_cast<size_t>(Nodes));
+    EXPECT_EQ(ReadBytes(module.file("TGCPLAY.DAT")).size(), Nodes * 86u);
+    EXPECT_EQ(ReadBytes(module.file("TGCTIME.DAT")), EncodeDayStamp(today));
+    for (const char* name : {"TGCPLAY.DAX", "TGCBACK.DAX", "TGCTIME.DAX"})
+      EXPECT_FALSE(FileExists(module.file(name))) << name;
+  }
+};
+
+TEST_F(SameMomentTest, BookFromYesterdayIsStartedOnceAndKeepsEveryNode) {
+  for (int round = 0; round < 10; ++round) {
+    time_t now = ::time(nullptr);
+    DayStamp today = DayOf(now);
+    WriteBytes(module.file("TGCTIME.DAT"), EncodeDayStamp(DayOf(now - 86400)));
+    WriteBytes(module.file("TGCPLAY.DAT"),
+               Book({Record("Yesterday One", "Old1", 1, 4), Record("Yesterday Two", "Old2", 2, 1)}));
+    StartAllAtOnce();
+    SCOPED_TRACE("round " + std::to_string(round));
+    ExpectEveryNodeOnce(today);
+    if (HasFailure()) return;
+  }
+}
+
+TEST_F(SameMomentTest, MissingBookIsStartedOnceAndKeepsEveryNode) {
+  for (int round = 0; round < 10; ++round) {
+    std::filesystem::remove(module.file("TGCPLAY.DAT"));
+    std::filesystem::remove(module.file("TGCTIME.DAT"));
+    std::filesystem::remove(module.file("TGCBACK.DAT"));
+    DayStamp today = DayOf(::time(nullptr));
+    StartAllAtOnce();
+    SCOPED_TRACE("round " + std::to_string(round));
+    ExpectEveryNodeOnce(today);
+    if (HasFailure()) return;
+  }
+}
+
+}  // namespace

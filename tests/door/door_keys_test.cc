@@ -1,0 +1,214 @@
+// Keys from either side: what reaches the module, what is swallowed, and
+// how a hang-up ends the visit.
+#include <pty.h>
+#include <signal.h>
+#include <termios.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/terminal/key_decoder.h"
+#include "tests/door/door_harness.h"
+
+namespace {
+
+std::string KeysOf(DoorIO& door, size_t count) {
+  std::string keys;
+  while (keys.size() < count) keys += door.ReadKey();
+  return keys;
+}
+
+TEST(DoorKeys, EscapeSequencesFromEitherSideAreSwallowed) {
+  Visit v(Visit::Both, TestSession(60, 60));
+  // Arrows in CSI and SS3 forms, a modified arrow, Delete, F-keys of the
+  // caller, PageUp from the console, then a lone Escape and, later, "[A" typed
+  // as keys.
+  v.CallerTypes(0, "\x1b[Aq\x1b[1;5C\x1bOBz\x1b[3~\x1b[21~");
+  v.SysopTypes(0.5, "\x1b[5~w");
+  v.CallerTypes(1, "\x1b");
+  v.CallerTypes(2, "[A");
+  EXPECT_EQ(KeysOf(*v.door, 5), "qzw[A");
+  EXPECT_FALSE(v.door->KeyWaiting());
+}
+
+TEST(DoorKeys, BackspaceArrivesAs8AndOtherBytesUnchanged) {
+  Visit v(Visit::RemoteOnly);
+  v.CallerTypes(0, "a\x7f\b\r\x01\xB0");
+  EXPECT_EQ(KeysOf(*v.door, 6), "a\b\b\r\x01\xB0");
+}
+
+TEST(DoorKeys, Utf8TerminalKeysMapBackToCp437) {
+  Visit v(Visit::LocalOnly, TestSession(), /*localUtf8=*/true);
+  // e acute, a light shade block, a euro sign (not in CP437), then "a".
+  v.SysopTypes(0, "\xC3\xA9\xE2\x96\x91\xE2\x82\xAC" "a");
+  EXPECT_EQ(KeysOf(*v.door, 3), "\x82\xB0" "a");
+  EXPECT_FALSE(v.door->KeyWaiting());
+}
+
+TEST(DoorKeys, KeyDecoderNamesTheKeysDialogsNeed) {
+  struct Case {
+    const char* bytes;
+    KeyKind kind;
+    int number;
+  } cases[] = {
+      {"\x1b[A", KeyKind::Cursor, KeyUp},     {"\x1bOD", KeyKind::Cursor, KeyLeft},
+      {"\x1b[H", KeyKind::Cursor, KeyHome},   {"\x1b[4~", KeyKind::Cursor, KeyEnd},
+      {"\x1b[3~", KeyKind::Cursor, KeyDelete}, {"\x1b[6~", KeyKind::Cursor, KeyPageDown},
+      {"\x1b[11~", KeyKind::Function, 1},     {"\x1b[[E", KeyKind::Function, 5},
+      {"\x1b[21~", KeyKind::Function, 10},    {"\x1b[24~", KeyKind::Function, 12},
+      {"\x1b[?1;2c", KeyKind::Other, 0},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder d;
+    std::vector<KeyEvent> out;
+    d.Feed(c.bytes, out);
+    ASSERT_EQ(out.size(), 1u) << c.bytes + 1;
+    EXPECT_EQ(out[0].Kind, c.kind) << c.bytes + 1;
+    EXPECT_EQ(out[0].Number, c.number) << c.bytes + 1;
+    EXPECT_FALSE(d.Pending());
+  }
+  KeyDecoder d;
+  std::vector<KeyEvent> out;
+  d.Feed("\x1bx\x1b", out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].Kind, KeyKind::Alt);
+  EXPECT_EQ(out[0].Ch, 'x');
+  EXPECT_TRUE(d.Pending());
+  d.Timeout(out);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[1].Kind, KeyKind::Escape);
+  // A sequence cut by a control key gives the control key back.
+  out.clear();
+  d.Feed("\x1b[1\r", out);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[1].Kind, KeyKind::Char);
+  EXPECT_EQ(out[1].Ch, '\r');
+}
+
+TEST(DoorLocalScreen, Utf8ConsoleShowsTheGlyphsAndTheStatusLine) {
+  Visit v(Visit::Both, TestSession(), /*localUtf8=*/true);
+  v.door->Write("\xB0\xB1\xB2 \x01");
+  Terminal local(/*utf8=*/true);
+  local.Feed(v.localScreen.Bytes());
+  EXPECT_EQ(local.Cell(1, 1).chars[0], 0x2591u);
+  EXPECT_EQ(local.Cell(3, 1).chars[0], 0x2593u);
+  EXPECT_EQ(local.Cell(5, 1).chars[0], 0x263Au);
+  EXPECT_EQ(local.Row(25).substr(0, 64),
+            " TARN Gambling Casino v2.30 | Jane Doe | Node 3 | Time left 60 |");
+  EXPECT_EQ(v.callerScreen.Bytes(), "\xB0\xB1\xB2 \x01");  // the caller gets CP437
+}
+
+TEST(DoorLocalScreen, StatusLineStaysWhileTheScreenScrolls) {
+  Visit v(Visit::LocalOnly);
+  for (int i = 1; i <= 30; ++i) {
+    v.door->Write("line " + std::to_string(i));
+    v.door->NewLine();
+  }
+  Terminal local;
+  local.Feed(v.localScreen.Bytes());
+  EXPECT_EQ(local.Row(23), "line 30");
+  EXPECT_NE(local.Row(25).find("Jane Doe"), std::string::npos);
+}
+
+TEST(DoorLocalScreen, ClosingScreenShowsTheClosingLinesLocallyOnly) {
+  Visit v(Visit::Both);
+  v.door->Write("hello");
+  v.door->ShowClosingScreen();
+  Terminal local, caller;
+  local.Feed(v.localScreen.Bytes());
+  caller.Feed(v.callerScreen.Bytes());
+  EXPECT_EQ(local.Row(2), " TARN Gambling Casino v2.30 by Edwin Carl Morrow");
+  EXPECT_EQ(local.Row(3), " Jane Doe leaves node 3 with 60 minutes left.");
+  EXPECT_EQ(caller.Row(1), "");  // cleared
+  EXPECT_EQ(Find(caller, "Morrow").Row, 0);
+}
+
+TEST(DoorHangUp, EndOfInputEndsTheVisitWithCode1) {
+  for (Visit::Sides sides : {Visit::RemoteOnly, Visit::LocalOnly}) {
+    Visit v(sides);
+    int fd = sides == Visit::RemoteOnly ? v.callerKeys.WriteEnd() : v.localKeys.WriteEnd();
+    v.waiter.script.push_back({v.Ms(3), fd, "", /*Close=*/true});
+    if (sides == Visit::RemoteOnly) v.callerKeys.fds[1] = -1; else v.localKeys.fds[1] = -1;
+    EXPECT_EQ(EndCodeOf([&] { v.door->ReadKey(); }), 1);
+    EXPECT_LT(v.Elapsed(), 4.0);
+  }
+}
+
+TEST(DoorHangUp, ASysopConsoleClosingUnderARemoteVisitIsNoHangUp) {
+  Visit v(Visit::Both);
+  v.waiter.script.push_back({v.Ms(1), v.localKeys.WriteEnd(), "", true});
+  v.localKeys.fds[1] = -1;
+  v.CallerTypes(2, "k");
+  EXPECT_EQ(v.door->ReadKey(), 'k');
+}
+
+TEST(DoorHangUp, WriteToADroppedLineEndsTheVisitOnce) {
+  FakeClock clock;
+  ScriptedWaiter waiter{clock};
+  SocketPair sock;
+  DoorSignalFd();  // ignores SIGPIPE, as OpenDoor does
+  DoorStreams st;
+  st.CallerIn = st.CallerOut = sock.kit();
+  auto door = OpenDoorStreams(st, TestSession(), clock, &waiter);
+  sock.CloseTestEnd();
+  EXPECT_EQ(EndCodeOf([&] { door->Write("anyone there?"); }), 1);
+  // The exit steps still write; nothing throws a second time.
+  door->Write("farewell");
+  door->NewLine();
+  EXPECT_EQ(EndCodeOf([&] { door->ReadKey(); }), 1);
+}
+
+TEST(DoorHangUp, SigtermAndSighupEndTheVisitLikeAHangUp) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    FakeClock clock;
+    ScriptedWaiter waiter{clock};
+    Pipe keys;
+    MemoryOut out;
+    DoorStreams st;
+    st.CallerIn = keys.ReadEnd();
+    st.CallerOut = out.fd;
+    st.SignalFd = DoorSignalFd();
+    auto door = OpenDoorStreams(st, TestSession(), clock, &waiter);
+    ASSERT_EQ(raise(sig), 0);
+    EXPECT_EQ(EndCodeOf([&] { door->ReadKey(); }), 1) << sig;
+  }
+}
+
+TEST(DoorSerial, OpensTheLine8N1AtThePortRateAndReadsCarrierLossAsHangUp) {
+  int master = -1, slave = -1;
+  char name[256];
+  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+  int line = OpenSerialLine(name, 2400);
+  termios t{};
+  ASSERT_EQ(tcgetattr(line, &t), 0);
+  EXPECT_EQ(cfgetospeed(&t), speed_t{B2400});
+  EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t{CS8});
+  EXPECT_EQ(t.c_cflag & (PARENB | CSTOPB), 0u);
+  EXPECT_EQ(t.c_lflag & (ICANON | ECHO), 0u);
+
+  FakeClock clock;
+  ScriptedWaiter waiter{clock};
+  DoorStreams st;
+  st.CallerIn = st.CallerOut = line;
+  auto door = OpenDoorStreams(st, TestSession(), clock, &waiter);
+  ASSERT_EQ(::write(master, "ok", 2), 2);
+  EXPECT_EQ(KeysOf(*door, 2), "ok");
+  door->Write("hi\r\n");
+  char buf[16];
+  EXPECT_EQ(::read(master, buf, sizeof buf), 4);
+  ::close(master);
+  EXPECT_EQ(EndCodeOf([&] { door->ReadKey(); }), 1);
+  door.reset();
+  ::close(line);
+  ::close(slave);
+}
+
+TEST(DoorSerial, ANameThatIsNoSerialLineIsRefusedWithItsName) {
+  try {
+    OpenSerialLine("/nonexistent/ttyS9", 9600);
+    FAIL() << "opened";
+  } catch (const DoorError& e) {
+    EXPECT_NE(std::string(e.what()).find("/nonexistent/ttyS9"), std::string::npos);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// The visit's limits and the sysop's keys, on the fake clock.
+#include <gtest/gtest.h>
+
+#include "tests/door/door_harness.h"
+
+namespace {
+
+bool IsLightRed(const Terminal& t, Spot at) {
+  VTermScreenCell cell = t.Cell(at.Column, at.Row);
+  VTermColor rgb = t.Rgb(cell.fg);
+  return cell.attrs.bold && rgb.rgb.red >= 0x80 && rgb.rgb.green < 0x80 && rgb.rgb.blue < 0x80;
+}
+
+TEST(DoorLimits, TimeLimitEndsTheVisitWhenLessThanAMinuteIsLeft) {
+  for (Visit::Sides sides : {Visit::RemoteOnly, Visit::LocalOnly}) {
+    SCOPED_TRACE(sides == Visit::RemoteOnly ? "remote" : "local");
+    Visit v(sides, TestSession(3, 60));
+    EXPECT_EQ(EndCodeOf([&] { v.door->ReadKey(); }), 1);
+    EXPECT_GE(v.Elapsed(), 180.0);
+    EXPECT_LT(v.Elapsed(), 181.0);
+    Terminal t;
+    v.Show(t, sides == Visit::RemoteOnly ? v.callerScreen : v.localScreen);
+    EXPECT_NE(Find(t, "( *** User Time limit Has Expired *** )").Row, 0);
+  }
+}
+
+TEST(DoorLimits, InactivityEndsTheVisitAfterTheLimit) {
+  struct Case {
+    Visit::Sides sides;
+    int limit;
+  } cases[] = {{Visit::RemoteOnly, 4}, {Visit::LocalOnly, 15}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    Visit v(c.sides, TestSession(120, 4));
+    // The module raises the limit for a local visit once the kit is open.
+    v.door->Session().InactivityMinutes = c.limit;
+    v.CallerTypes(c.limit * 60 - 1, "a");  // just in time
+    v.SysopTypes(c.limit * 60 - 1, "a");
+    EXPECT_EQ(v.door->ReadKey(), 'a');
+    double keyAt = v.Elapsed();
+    EXPECT_EQ(EndCodeOf([&] { v.door->ReadKey(); }), 1);
+    // More than the limit without a key, then the 2 s pause.
+    EXPECT_GT(v.Elapsed(), keyAt + c.limit * 60 + 2);
+    EXPECT_LE(v.Elapsed(), keyAt + c.limit * 60 + 3);
+    EXPECT_EQ(v.clock.SleptMs(), 2000);
+
+    Terminal t;
+    v.Show(t, c.sides == Visit::RemoteOnly ? v.callerScreen : v.localScreen);
+    Spot first = Find(t, "User KeyBoard Input Time Has Been Exceeded!!!");
+    Spot second = Find(t, "Exiting Program!");
+    EXPECT_EQ(first.Column, 40 - 45 / 2);
+    EXPECT_EQ(second.Column, 40 - 16 / 2);
+    EXPECT_EQ(second.Row, first.Row + 1);
+    EXPECT_TRUE(IsLightRed(t, first));
+    EXPECT_TRUE(IsLightRed(t, second));
+  }
+}
+
+TEST(DoorLimits, PausePercentScalesTheInactivityPause) {
+  for (int percent : {0, 50}) {
+    FakeClock clock;
+    ScriptedWaiter waiter{clock};
+    Pipe keys;
+    MemoryOut out;
+    DoorStreams st;
+    st.CallerIn = keys.ReadEnd();
+    st.CallerOut = out.fd;
+    st.PausePercent = percent;
+    auto door = OpenDoorStreams(st, TestSession(60, 4), clock, &waiter);
+    EXPECT_EQ(EndCodeOf([&] { door->ReadKey(); }), 1);
+    EXPECT_EQ(clock.SleptMs(), 20 * percent);
+  }
+}
+
+TEST(DoorLimits, WaitsAboutOnceASecondNeverSpinning) {
+  Visit v(Visit::LocalOnly, TestSession(1, 60));
+  EXPECT_EQ(EndCodeOf([&] { v.door->ReadKey(); }), 1);
+  EXPECT_GE(v.waiter.waits, 55);
+  EXPECT_LE(v.waiter.waits, 65);
+}
+
+TEST(DoorLimits, MinutesLeftCountsWholeMinutesAndTheSysopsChanges) {
+  // 60 minutes at entry, 10 minutes 59 seconds spent, 5 added: 55 left.
+  Visit v(Visit::LocalOnly, TestSession(60, 60));
+  v.SysopTypes(30, kF7);
+  v.SysopTypes(10 * 60 + 59, "x");
+  EXPECT_EQ(v.door->ReadKey(), 'x');
+  EXPECT_EQ(v.door->MinutesLeft(), 55);
+  EXPECT_EQ(v.door->Session().AdjustedMinutes, 5);
+}
+
+TEST(DoorLimits, MinutesAtEntryAreCappedAt180) {
+  Visit v(Visit::RemoteOnly, TestSession(200, 4));
+  EXPECT_EQ(v.door->Session().MinutesAtEntry, 180);
+  EXPECT_EQ(v.door->MinutesLeft(), 180);
+  EXPECT_FALSE(v.door->Session().Local);
+  Visit local(Visit::LocalOnly);
+  EXPECT_TRUE(local.door->Session().Local);
+}
+
+TEST(DoorSysopKeys, F7GivesFiveMinutesMore) {
+  Visit v(Visit::LocalOnly, TestSession(10, 60));
+  v.SysopTypes(0, kF7);
+  v.SysopTypes(1, "x");
+  EXPECT_EQ(v.door->ReadKey(), 'x');
+  EXPECT_EQ(v.door->MinutesLeft(), 15);
+  Terminal t;
+  t.Feed(v.localScreen.Bytes());
+  EXPECT_NE(t.Row(25).find("Time left 15"), std::string::npos) << t.Row(25);
+  EXPECT_EQ(EndCodeOf([&] { v.door->ReadKey(); }), 1);
+  EXPECT_GE(v.Elapsed(), 15 * 60.0);
+  EXPECT_LT(v.Elapsed(), 15 * 60.0 + 1);
+}
+
+TEST(DoorSysopKeys, F8TakesFiveMinutesAndEndsTheVisitWhenTooLittleIsLeft) {
+  {
+    Visit v(Visit::LocalOnly, TestSession(10, 60));
+    v.SysopTypes(0, kF8);
+    v.SysopTypes(1, "x");
+    EXPECT_EQ(v.door->ReadKey(), 'x');
+    EXPECT_EQ(v.door->MinutesLeft(), 5);
+    EXPECT_EQ(EndCodeOf([&] { v.door->ReadKey(); }), 1);
+    EXPECT_GE(v.Elapsed(), 5 * 60.0);
+    EXPECT_LT(v.Elapsed(), 5 * 60.0 + 1);
+  }
+  {
+    Visit v(Visit::LocalOnly, TestSession(4, 60));
+    v.SysopTypes(2, std::string(kF8) + "x");  // typed ahead: the time is up first
+    EXPECT_EQ(EndCodeOf([&] { v.door->ReadKey(); }), 1);
+    EXPECT_LT(v.Elapsed(), 3.0);
+    Terminal t;
+    v.Show(t, v.localScreen);
+    EXPECT_NE(Find(t, "( *** User Time limit Has Expired *** )").Row, 0);
+  }
+}
+
+TEST(DoorSysopKeys, F10ThrowsTheCallerOut) {
+  Visit v(Visit::Both);
+  v.SysopTypes(5, kF10);
+  EXPECT_EQ(EndCodeOf([&] { v.door->ReadKey(); }), 1);
+  for (const MemoryOut* out : {&v.callerScreen, &v.localScreen}) {
+    Terminal t;
+    v.Show(t, *out);
+    EXPECT_NE(Find(t, "Sorry, the SYSOP has terminated TARN Gambling Casino v2.30!").Row, 0);
+  }
+}
+
+TEST(DoorSysopKeys, BelongToTheLocalKeyboardOnly) {
+  Visit v(Visit::Both, TestSession(10, 60));
+  v.CallerTypes(0, std::string(kF10) + kF7 + kF5 + "k");
+  EXPECT_EQ(v.door->ReadKey(), 'k');
+  EXPECT_EQ(v.door->MinutesLeft(), 10);
+  EXPECT_FALSE(v.door->KeyWaiting());
+}
+
+TEST(DoorSysopKeys, F1F2F3ShowHelpAndDetailsOnTheStatusLine) {
+  struct Case {
+    const char* key;
+    const char* shows;
+  } cases[] = {
+      {"", "TARN Gambling Casino v2.30 | Jane Doe | Node 3 | Time left 60"},
+      {kF1, "F5 Chat"},
+      {kF2, "Jane Doe (Jane)"},
+      {kF3, "by Edwin Carl Morrow"},
+      {"\x1b[[A", "F5 Chat"},  // F1 as the Linux console sends it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shows);
+    Visit v(Visit::Both);
+    v.SysopTypes(0, std::string(c.key) + "x");
+    EXPECT_EQ(v.door->ReadKey(), 'x');
+    Terminal local, caller;
+    local.Feed(v.localScreen.Bytes());
+    caller.Feed(v.callerScreen.Bytes());
+    EXPECT_NE(local.Row(25).find(c.shows), std::string::npos) << local.Row(25);
+    EXPECT_EQ(caller.Row(25), "");  // never on the caller's screen
+  }
+}
+
+TEST(DoorSysopKeys, F5ChatsUntilF5OrEscape) {
+  for (const char* end : {kF5, "\x1b"}) {
+    Visit v(Visit::Both, TestSession(60, 60));
+    v.SysopTypes(0, kF5);
+    v.CallerTypes(1, "hi\r");
+    v.SysopTypes(2, "yo!\x7f");
+    v.SysopTypes(3, end);
+    v.CallerTypes(4, "k");
+    EXPECT_EQ(v.door->ReadKey(), 'k');
+    for (const MemoryOut* out : {&v.callerScreen, &v.localScreen}) {
+      Terminal t;
+      t.Feed(out->Bytes());
+      Spot hi = Find(t, "hi");
+      EXPECT_NE(hi.Row, 0);
+      EXPECT_EQ(t.Row(hi.Row + 1), "yo");
+      EXPECT_EQ(Find(t, "( Chat ended )").Row, hi.Row + 2);
+    }
+    EXPECT_FALSE(v.door->KeyWaiting());  // chat keys never reach the module
+  }
+}
+
+}  // namespace

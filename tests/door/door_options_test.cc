@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "platform/door/door_kit.h"
+
+namespace {
+
+struct OptionCase {
+  std::vector<std::string> args;
+  void (*check)(const DoorOptions&);
+  const char* what;
+};
+
+TEST(DoorOptions, ReadsEveryOptionInEitherCaseWithSlashOrHyphen) {
+  const OptionCase cases[] = {
+      {{"/N1", "/GC:\\TARN\\"}, [](const DoorOptions& o) {
+         EXPECT_EQ(o.Node, 1);
+         EXPECT_TRUE(o.InGameModule);
+         EXPECT_EQ(o.HostDirectory, "C:\\TARN\\");
+       }, "TARN's command line"},
+      {{"-n12", "-g/srv/tarn"}, [](const DoorOptions& o) {
+         EXPECT_EQ(o.Node, 12);
+         EXPECT_EQ(o.HostDirectory, "/srv/tarn");
+       }, "hyphens, lower case"},
+      {{"/l"}, [](const DoorOptions& o) { EXPECT_TRUE(o.Local); }, "local"},
+      {{"/Z45", "/s100", "/Ctgc.cfg", "/B2", "/m"}, [](const DoorOptions& o) {
+         EXPECT_EQ(o.MinutesLeft, 45);
+         EXPECT_EQ(o.SecurityLevel, 100);
+         EXPECT_EQ(o.ConfigFile, "tgc.cfg");
+         EXPECT_EQ(o.DebugLevel, 2);
+         EXPECT_TRUE(o.Maintenance);
+       }, "the rest of the kit's options"},
+      {{"/H5", "-t"}, [](const DoorOptions& o) {
+         EXPECT_EQ(o.Handle, "5");
+         EXPECT_TRUE(o.Telnet);
+       }, "socket with telnet"},
+      {{"/h/dev/ttyS0"}, [](const DoorOptions& o) { EXPECT_EQ(o.Handle, "/dev/ttyS0"); },
+       "serial device"},
+      {{"/P0"}, [](const DoorOptions& o) { EXPECT_EQ(o.PausePercent, 0); }, "no pauses"},
+      {{"-p250"}, [](const DoorOptions& o) { EXPECT_EQ(o.PausePercent, 250); }, "slower pauses"},
+      {{}, [](const DoorOptions& o) {
+         EXPECT_EQ(o.PausePercent, 100);
+         EXPECT_EQ(o.Node, -1);
+         EXPECT_FALSE(o.InGameModule || o.Local || o.Telnet || o.Utf8 || o.ShowHelp);
+       }, "defaults"},
+      {{"/?"}, [](const DoorOptions& o) { EXPECT_TRUE(o.ShowHelp); }, "option list"},
+      {{"-u"}, [](const DoorOptions& o) { EXPECT_TRUE(o.Utf8); }, "UTF-8 caller"},
+      {{"INSTALL", "/Q", "/", "x"}, [](const DoorOptions& o) {
+         EXPECT_EQ(o.Unknown, (std::vector<std::string>{"INSTALL", "/Q", "/", "x"}));
+       }, "words that are not options"},
+      {{"/Nabc", "/Z"}, [](const DoorOptions& o) {
+         EXPECT_EQ(o.Node, 0);
+         EXPECT_EQ(o.MinutesLeft, 0);
+       }, "numbers that are not numbers read as 0"},
+  };
+  for (const OptionCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.check(ParseDoorOptions(c.args));
+  }
+}
+
+TEST(DoorOptions, HelpListsEveryOption) {
+  std::string help = DoorOptionsHelp();
+  for (const char* opt : {"/N", "/G", "/L", "/Z", "/S", "/C", "/H", "/T", "/B", "/M", "/P", "/U", "/?"}) {
+    EXPECT_NE(help.find(std::string("  ") + opt), std::string::npos) << opt;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// What the caller's terminal receives: the ANSI forms of the DOS door kits,
+// checked byte for byte and on a real terminal emulator.
+#include <gtest/gtest.h>
+
+#include "tests/door/door_harness.h"
+
+namespace {
+
+// A remote caller whose output lands in memory.
+struct RemoteDoor {
+  RemoteDoor() {
+    DoorStreams st;
+    st.CallerIn = keys.ReadEnd();
+    st.CallerOut = out.fd;
+    door = OpenDoorStreams(st, TestSession(), clock, &waiter);
+  }
+  FakeClock clock;
+  ScriptedWaiter waiter{clock};
+  Pipe keys;
+  MemoryOut out;
+  std::unique_ptr<DoorIO> door;
+};
+
+// The PC's colour names against the terminal's palette: which of red,
+// green and blue dominate the colour shown.
+struct Hue {
+  bool r, g, b;
+};
+constexpr Hue kHues[8] = {
+    {false, false, false},  // Black
+    {false, false, true},   // Blue
+    {false, true, false},   // Green
+    {false, true, true},    // Cyan
+    {true, false, false},   // Red
+    {true, false, true},    // Magenta
+    {true, true, false},    // Brown
+    {true, true, true},     // LightGray
+};
+
+void ExpectHue(const Terminal& t, VTermColor colour, int pc) {
+  VTermColor rgb = t.Rgb(colour);
+  auto on = [](uint8_t v) { return v >= 0x80; };
+  EXPECT_EQ(on(rgb.rgb.red), kHues[pc].r) << "colour " << pc;
+  EXPECT_EQ(on(rgb.rgb.green), kHues[pc].g) << "colour " << pc;
+  EXPECT_EQ(on(rgb.rgb.blue), kHues[pc].b) << "colour " << pc;
+}
+
+TEST(DoorOutput, ForegroundBytesAndWhatTheTerminalShows) {
+  const char* expected[16] = {
+      "\x1b[;30m", "\x1b[;34m", "\x1b[;32m", "\x1b[;36m",
+      "\x1b[;31m", "\x1b[;35m", "\x1b[;33m", "\x1b[;37m",
+      "\x1b[;1;30m", "\x1b[;1;34m", "\x1b[;1;32m", "\x1b[;1;36m",
+      "\x1b[;1;31m", "\x1b[;1;35m", "\x1b[;1;33m", "\x1b[;1;37m",
+  };
+  for (int fg = 0; fg < 16; ++fg) {
+    RemoteDoor d;
+    d.door->SetForeground(fg);
+    d.door->Write("X");
+    EXPECT_EQ(d.out.Bytes(), std::string(expected[fg]) + "X") << "colour " << fg;
+    EXPECT_EQ(d.door->Foreground(), fg);
+
+    Terminal t;
+    t.Feed(d.out.Bytes());
+    VTermScreenCell cell = t.Cell(1, 1);
+    ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.fg)) << "colour " << fg;
+    EXPECT_EQ(cell.attrs.bold, fg >= 8 ? 1u : 0u) << "colour " << fg;
+    ExpectHue(t, cell.fg, fg % 8);
+  }
+}
+
+TEST(DoorOutput, BackgroundBytesAndWhatTheTerminalShows) {
+  const char* expected[8] = {"\x1b[40m", "\x1b[44m", "\x1b[42m", "\x1b[46m",
+                             "\x1b[41m", "\x1b[45m", "\x1b[43m", "\x1b[47m"};
+  for (int bg = 0; bg < 8; ++bg) {
+    RemoteDoor d;
+    d.door->SetForeground(15);
+    d.door->SetBackground(bg);
+    d.door->Write("X");
+    EXPECT_EQ(d.out.Bytes(), "\x1b[;1;37m" + std::string(expected[bg]) + "X") << "colour " << bg;
+
+    Terminal t;
+    t.Feed(d.out.Bytes());
+    VTermScreenCell cell = t.Cell(1, 1);
+    ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.bg)) << "colour " << bg;
+    ExpectHue(t, cell.bg, bg);
+    EXPECT_EQ(d.door->Background(), bg);
+  }
+}
+
+TEST(DoorOutput, LightGrayOnBlackIsAPlainReset) {
+  RemoteDoor d;
+  d.door->SetForeground(12);
+  d.door->SetBackground(4);
+  d.door->Write("A");
+  d.door->SetForeground(7);
+  d.door->SetBackground(0);
+  d.door->Write("B");
+  EXPECT_EQ(d.out.Bytes(), "\x1b[;1;31m\x1b[41mA\x1b[;37m\x1b[41m\x1b[0mB");
+  Terminal t;
+  t.Feed(d.out.Bytes());
+  VTermScreenCell b = t.Cell(2, 1);
+  EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&b.bg));
+  EXPECT_EQ(b.attrs.bold, 0u);
+}
+
+TEST(DoorOutput, ForegroundChangeKeepsTheBackgroundOnTheCallersScreen) {
+  // The foreground form resets every attribute; the kit puts its background
+  // back so the caller sees what the kit's record says.
+  RemoteDoor d;
+  d.door->SetBackground(1);
+  d.door->SetForeground(14);
+  d.door->Write("Y");
+  EXPECT_EQ(d.out.Bytes(), "\x1b[44m\x1b[;1;33m\x1b[44mY");
+  Terminal t;
+  t.Feed(d.out.Bytes());
+  ExpectHue(t, t.Cell(1, 1).bg, 1);
+  ExpectHue(t, t.Cell(1, 1).fg, 6);
+}
+
+TEST(DoorOutput, CursorClearAndLineEnds) {
+  RemoteDoor d;
+  d.door->Write("junk");
+  d.door->MoveCursor(12, 5);
+  d.door->Write("here");
+  EXPECT_EQ(d.door->CursorColumn(), 16);
+  EXPECT_EQ(d.door->CursorRow(), 5);
+  d.door->NewLine();
+  d.door->Write("next");
+  d.door->MoveCursor(14, 5);
+  d.door->ClearToEndOfLine();
+  std::string bytes = d.out.Bytes();
+  EXPECT_EQ(bytes, "junk\x1b[5;12fhere\r\nnext\x1b[5;14f\x1b[K");
+  Terminal t;
+  t.Feed(bytes);
+  EXPECT_EQ(t.Row(1), "junk");
+  EXPECT_EQ(t.Row(5), std::string(11, ' ') + "he");
+  EXPECT_EQ(t.Row(6), "next");
+
+  d.door->ClearScreen();
+  EXPECT_EQ(d.out.Bytes().substr(bytes.size()), "\x1b[2J\x1b[1;1f");
+  EXPECT_EQ(d.door->CursorColumn(), 1);
+  EXPECT_EQ(d.door->CursorRow(), 1);
+}
+
+TEST(DoorOutput, CallerGetsCp437BytesOrUtf8WhenAsked) {
+  for (bool utf8 : {false, true}) {
+    FakeClock clock;
+    ScriptedWaiter waiter{clock};
+    Pipe keys;
+    MemoryOut out;
+    DoorStreams st;
+    st.CallerIn = keys.ReadEnd();
+    st.CallerOut = out.fd;
+    st.CallerUtf8 = utf8;
+    auto door = OpenDoorStreams(st, TestSession(), clock, &waiter);
+    door->Write("\xC9\xCD\xBB \x82");  // box corner, double line, corner, e acute
+    EXPECT_EQ(out.Bytes(), utf8 ? "\u2554\u2550\u2557 \u00e9" : "\xC9\xCD\xBB \x82");
+  }
+}
+
+}  // namespace

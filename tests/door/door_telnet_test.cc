@@ -1,0 +1,69 @@
+// A caller on a telnet socket (/H with /T), over a real socketpair.
+#include <gtest/gtest.h>
+
+#include "tests/door/door_harness.h"
+
+namespace {
+
+const std::string kIac = "\xFF";
+const std::string kOpening = "\xFF\xFB\x01\xFF\xFB\x03";  // WILL ECHO, WILL SGA
+
+struct TelnetDoor {
+  TelnetDoor() {
+    DoorStreams st;
+    st.CallerIn = st.CallerOut = sock.kit();
+    st.Telnet = true;
+    door = OpenDoorStreams(st, TestSession(), clock, &waiter);
+  }
+  void Send(const std::string& bytes) {
+    ASSERT_EQ(::write(sock.test(), bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
+  std::string Keys() {
+    std::string keys;
+    while (door->KeyWaiting()) keys += door->ReadKey();
+    return keys;
+  }
+  FakeClock clock;
+  ScriptedWaiter waiter{clock};
+  SocketPair sock;
+  std::unique_ptr<DoorIO> door;
+};
+
+TEST(DoorTelnet, OpensWithEchoAndCharacterModeAndDoublesIacOut) {
+  TelnetDoor t;
+  t.door->Write("a\xFFz");
+  EXPECT_EQ(t.sock.Drain(), kOpening + "a\xFF\xFFz");
+}
+
+TEST(DoorTelnet, NegotiationsNeverReachTheModule) {
+  TelnetDoor t;
+  t.Send("\xFF\xFD\x01");                          // DO ECHO
+  t.Send("\xFF\xFB\x1F");                          // WILL NAWS
+  t.Send(std::string("x\xFF\xFA\x1F\x00\x50\x00\x19\xFF\xF0y", 11));  // SB NAWS 80x25 SE between keys
+  t.Send("\xFF\xFF");                              // a data byte 0xFF
+  t.Send("\xFF\xF1z");                             // NOP
+  EXPECT_EQ(t.Keys(), "xy\xFFz");
+  // The refused option is answered, never echoed back as text.
+  EXPECT_NE(t.sock.Drain().find("\xFF\xFE\x1F"), std::string::npos);  // DONT NAWS
+}
+
+TEST(DoorTelnet, CrNulAndCrLfAreOneEnter) {
+  TelnetDoor t;
+  t.Send(std::string("1\r\0" "2\r\n3", 7));
+  EXPECT_EQ(t.Keys(), "1\r2\r3");
+  // Split between packets, it is still one Enter.
+  t.Send("4\r");
+  EXPECT_EQ(t.Keys(), "4\r");
+  t.Send("\n5");
+  EXPECT_EQ(t.Keys(), "5");
+}
+
+TEST(DoorTelnet, AClosedConnectionEndsTheVisitWithCode1) {
+  TelnetDoor t;
+  t.Send("k");
+  t.sock.CloseTestEnd();
+  EXPECT_EQ(t.door->ReadKey(), 'k');  // what came before the hang-up is still read
+  EXPECT_EQ(EndCodeOf([&] { t.door->ReadKey(); }), 1);
+}
+
+}  // namespace
