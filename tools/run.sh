@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" >/dev/null
 if [ -x build/make_world ]; then
-  build/make_world world
-  exec world/casino/TGCASINO /N1 /Gworld/tarn /L "$@"
+  build/make_world world build/TGCASINO
+  exec world/casino/TGCASINO /N1 /G"$PWD/world/tarn" /L "$@"
 fi
 exec build/TGCASINO "$@"

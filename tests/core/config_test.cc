@@ -2,11 +2,6 @@
 // the lock-file clean-up, checked on the virtual screen and on the bytes.
 #include "casino/core/config.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <ctime>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -283,13 +278,6 @@ TEST_F(ConfigTest, SaveConfigWritesTheNineLinesAndClearsTheFlag) {
             CrLf({"/tarn/", "/tarn/casino/", "Sy", "Op", "Board", "12", "Winner", "-7", "300"}));
   EXPECT_FALSE(t.c.ConfigDirty);
   EXPECT_FALSE(FileExists(t.module.file("CASINO.DAX")));
-}
-
-// A lock file as a node that stopped an hour ago left it.
-void LeaveStaleLock(const std::string& path) {
-  WriteBytes(path, "");
-  timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
 TEST_F(ConfigTest, CleanLockFilesDeletesTheModulesLocksOnly) {

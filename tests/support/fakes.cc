@@ -1,5 +1,7 @@
 #include "tests/support/fakes.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -94,6 +96,14 @@ std::string ReadBytes(const std::string& path) {
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+void LeaveStaleLock(const std::string& path) {
+  WriteBytes(path, "");
+  timespec hourAgo{time(nullptr) - 3600, 0};
+  timespec times[2] = {hourAgo, hourAgo};
+  if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+    throw std::runtime_error("cannot backdate " + path);
 }
 
 TestCasino::TestCasino() {

@@ -109,6 +109,8 @@ class TempDir {
 
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
+// An empty lock file as a node that stopped an hour ago left it.
+void LeaveStaleLock(const std::string& path);
 
 // A Casino wired to the fakes, with its module and host directories in
 // temporary directories.

@@ -1,0 +1,144 @@
+#include "casino/core/entry.h"
+
+#include <cstdio>
+
+#include "casino/core/visit.h"
+#include "casino/host/host_files.h"
+#include "common/files.h"
+
+namespace {
+
+constexpr const char* ProgramName = "TARN Gambling Casino";
+// The kit's default inactivity limit is 4 minutes; the sysop at the local
+// keyboard gets longer.
+constexpr int LocalInactivityMinutes = 15;
+constexpr int RemoteInactivityMinutes = 4;
+
+// The sysop commands whose dialogs this build does not carry yet.
+void SayNotAvailable(const std::string& word) {
+  std::printf("TGCASINO %s is not available in this build.\n", word.c_str());
+  std::fflush(stdout);
+}
+
+// The host interface's step was installed before ours at start-up, so it
+// runs after ModuleExitStep: it goes to the bottom of the chain.
+void InstallFinishNodeInfo(Casino& c) {
+  c.exits.Steps.insert(c.exits.Steps.begin(), [&c] { FinishNodeInfo(c); });
+}
+
+}  // namespace
+
+void StartProgram(Casino& c, const std::string& programPath) {
+  c.VisitMode = false;
+  InstallExitStep(c.exits, [&c] { ModuleExitStep(c); });
+  c.ModuleTitle = std::string("`!") + ProgramName + "`0" + ProgramVersion;
+  c.HomeDirectory = DirectoryOf(programPath);
+}
+
+void DispatchCommand(Casino& c, const std::vector<std::string>& args,
+                     std::unique_ptr<DoorIO>& door) {
+  std::string word = args.empty() ? std::string() : UpperCase(args.front());
+  bool console = args.empty() || word == "REPORT";
+  if (console && !c.screen.io) {
+    door = OpenLocalConsole(*c.screen.clock);
+    c.screen.io = door.get();
+  }
+  if (args.empty()) ShowCommandUsage(c);
+  if (word == "INSTALL" || word == "CONFIG" || word == "REMOVE") {
+    SayNotAvailable(word);
+    return;
+  }
+  if (word == "REPORT") RunReportCommand(c);
+  RunVisit(c, args, door);
+}
+
+DoorSession VisitSession(const Casino& c, const DoorOptions& options) {
+  DoorSession session;
+  FillDoorSession(c.Host.Info, session);
+  session.ProgramName = std::string(ProgramName) + ProgramVersion;
+  session.Version = ProgramVersion;
+  session.Node = options.Node;
+  session.Local = session.Local || options.Local;
+  session.InactivityMinutes = session.Local ? LocalInactivityMinutes : RemoteInactivityMinutes;
+  return session;
+}
+
+void RunVisit(Casino& c, const std::vector<std::string>& args, std::unique_ptr<DoorIO>& door) {
+  c.VisitMode = true;
+  DoorOptions options = ParseDoorOptions(args);
+  if (options.ShowHelp) {
+    std::fputs(DoorOptionsHelp().c_str(), stdout);
+    std::fflush(stdout);
+    throw ProgramEnd{0};
+  }
+  if (!options.InGameModule) {
+    // The kit's drop-file mode is not used: TARN always starts us with /G.
+    std::puts("TGCASINO: a visit is started by TARN with /N(node#) /G(path to TARN);"
+              " run TGCASINO without arguments for help.");
+    std::fflush(stdout);
+    throw ProgramEnd{0};
+  }
+  c.Host.HostDirectory = AddBackslash(options.HostDirectory);
+  c.Host.Node = options.Node;
+  c.Host.InGameModule = true;
+  // The kit opens only once the INFO file has said where the caller is.
+  ReadNodeInfoFile(c);
+  InstallFinishNodeInfo(c);
+
+  DoorSession session = VisitSession(c, options);
+  if (c.screen.io) {
+    c.screen.io->Session() = session;
+  } else {
+    door = OpenDoor(options, session, *c.screen.clock);
+    c.screen.io = door.get();
+  }
+  c.screen.PausePercent = options.PausePercent;
+  c.screen.ColourCodesOn = true;
+
+  StartVisit(c);
+}
+
+void ModuleExitStep(Casino& c) {
+  if (!c.VisitMode) return;
+  SaveHostPlayer(c);
+  // A visit that ended before the kit opened has no screen to say goodbye on.
+  if (!c.screen.io) return;
+  NewLines(c.screen, 1);
+  ShowLine(c.screen, "   `0Returning to `@Chronicles of Tarnhold.");
+  NewLines(c.screen, 1);
+  ShowLine(c.screen, "   `%Thanks for using my `0TARN Gambling Casino `@TARN IGM.");
+  NewLines(c.screen, 1);
+  DelayMs(c.screen, 1500);
+}
+
+ProgramOutcome RunToEnd(Casino& c, const std::function<void()>& body) {
+  ProgramOutcome outcome;
+  try {
+    body();
+  } catch (const ProgramEnd& end) {
+    outcome.ExitCode = end.ExitCode;
+  } catch (const IoError& e) {
+    outcome.ExitCode = e.Code != 0 ? e.Code : 1;
+    outcome.ErrorLine = std::string("TGCASINO: ") + e.what();
+  } catch (...) {
+    RunExitChain(c.exits);
+    throw;
+  }
+  RunExitChain(c.exits);
+  return outcome;
+}
+
+int RunProgram(Casino& c, const std::string& programPath, const std::vector<std::string>& args) {
+  std::unique_ptr<DoorIO> door;  // opened on demand; lives until the chain has run
+  ProgramOutcome outcome = RunToEnd(c, [&] {
+    StartProgram(c, programPath);
+    DispatchCommand(c, args, door);
+  });
+  if (door && c.screen.io == door.get()) c.screen.io = nullptr;
+  door.reset();  // gives the terminal back before the error line
+  if (!outcome.ErrorLine.empty()) {
+    std::fprintf(stderr, "%s\n", outcome.ErrorLine.c_str());
+    std::fflush(stderr);
+  }
+  return outcome.ExitCode;
+}

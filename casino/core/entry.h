@@ -1,0 +1,61 @@
+#pragma once
+// Program entry of TGCASINO: start-up, the dispatch on the first command-line
+// argument, the REPORT command, the usage screen, the text-file pager and the
+// module's step of the exit chain.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "casino/core/casino.h"
+#include "platform/door/door_io.h"
+#include "platform/door/door_kit.h"
+
+// Runs the whole program for the command-line arguments after the program's
+// own name, and returns the exit code. programPath is the program's own
+// resolved path; HomeDirectory is its directory. c.screen.clock and c.random
+// must be set. When c.screen.io is already set (a test's FakeDoor) it serves
+// as the console and as the visit's door; otherwise the real kit is opened
+// when it is needed. The exit chain has run once when this returns.
+int RunProgram(Casino& c, const std::string& programPath, const std::vector<std::string>& args);
+
+// How a run ended: its exit code and, for an unexpected input/output error,
+// the one line that tells the sysop which file failed.
+struct ProgramOutcome {
+  int ExitCode = 0;
+  std::string ErrorLine;
+};
+// Runs body, turns whatever ends it (a return, ProgramEnd, IoError) into an
+// outcome, and runs the exit chain exactly once. Any other exception runs the
+// chain too and is passed on.
+ProgramOutcome RunToEnd(Casino& c, const std::function<void()>& body);
+
+// Start-up steps 2 and 3: VisitMode off, ModuleExitStep at the head of the
+// exit chain, ModuleTitle and HomeDirectory.
+void StartProgram(Casino& c, const std::string& programPath);
+
+// The dispatch on the first argument. door receives the kit when one has to
+// be opened, so it outlives the exit chain.
+void DispatchCommand(Casino& c, const std::vector<std::string>& args,
+                     std::unique_ptr<DoorIO>& door);
+
+// A visit: the door options, the INFO file, the kit, then the visit itself.
+void RunVisit(Casino& c, const std::vector<std::string>& args, std::unique_ptr<DoorIO>& door);
+
+// The kit's session for a visit started with /G, from the options and the
+// INFO file already read.
+DoorSession VisitSession(const Casino& c, const DoorOptions& options);
+
+// TGCASINO REPORT: writes TGCUSAGE.TXT, pages it, clears stale lock files.
+// Ends the program (ProgramEnd, exit code 0).
+[[noreturn]] void RunReportCommand(Casino& c);
+
+// The help screen for a missing command line. Ends the program (exit code 0).
+[[noreturn]] void ShowCommandUsage(Casino& c);
+
+// Pages a text file on the local console, colour codes removed.
+void ShowTextFile(Casino& c, const std::string& fileName);
+
+// The module's end-of-program step: in a visit, writes the host record once
+// more and says farewell.
+void ModuleExitStep(Casino& c);

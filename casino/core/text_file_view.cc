@@ -1,0 +1,52 @@
+#include <string>
+
+#include "casino/core/entry.h"
+#include "casino/core/local_console.h"
+#include "common/files.h"
+
+namespace {
+
+// The first screen holds 23 lines of the file; after the pause a three-line
+// heading leaves room for 21 more on each later screen.
+constexpr int LinesBeforePause = 22;
+constexpr int HeadingLines = 2;
+constexpr std::size_t LongestLine = 255;
+
+void ShowLines(Screen& s, const std::string& fileName) {
+  int counter = 0;
+  for (const std::string& line : ReadTextLines(fileName)) {
+    ++counter;
+    ConsoleLine(s, " " + StripMarkup(s, std::string_view(line).substr(0, LongestLine)));
+    if (counter <= LinesBeforePause) continue;
+    counter = 0;
+    ConsoleLine(s, "  Ready to display next screen of data ...");
+    s.io->Write("     <PAUSE> ");
+    WaitForConsoleKey(s);
+    s.io->ClearScreen();
+    ConsoleLine(s, "     Displaying remaining data from: ");
+    ConsoleLine(s, "     " + fileName + ":");
+    ConsoleEmptyLine(s);
+    counter = HeadingLines;
+  }
+}
+
+}  // namespace
+
+void ShowTextFile(Casino& c, const std::string& fileName) {
+  Screen& s = c.screen;
+  if (!FileExists(fileName)) {
+    ConsoleLine(s, "  Could not locate file " + fileName + " for display.");
+    ConsoleLine(s, "  Searched for:  " + fileName);
+  } else {
+    ConsoleEmptyLine(s);
+    ConsoleLine(s, "     Displaying data file in 6 seconds: ");
+    ConsoleLine(s, "       Name of file:  " + fileName + " ");
+    DelayMs(s, 6000);
+    s.io->ClearScreen();
+    ShowLines(s, fileName);
+  }
+  // The original waited 2 s longer on its authors' own boards; this build
+  // names no such directories.
+  ConsoleLine(s, "  ");
+  DelayMs(s, 3000);
+}

@@ -1,0 +1,37 @@
+#include "casino/core/entry.h"
+#include "casino/core/local_console.h"
+
+void ShowCommandUsage(Casino& c) {
+  Screen& s = c.screen;
+  s.io->ClearScreen();
+  ConsoleEmptyLine(s);
+  ConsoleLine(s, LightCyan, std::string("  You are using TGCASINO.EXE") + ProgramVersion + ".");
+  ConsoleEmptyLine(s);
+  ConsoleLine(s, LightRed, "  TGCASINO ERROR:  Invalid command line usage!");
+  ConsoleEmptyLine(s);
+  ConsoleLine(s, LightGreen, "    Valid Command Lines: ");
+  ConsoleLine(s, Yellow, "  TGCASINO INSTALL - (First time setup/config)");
+  ConsoleLine(s, "  TGCASINO CONFIG  - (Change Sysop Handle )");
+  ConsoleLine(s, "  TGCASINO REMOVE  - (Remove/Uninstall program");
+  ConsoleLine(s, "  TGCASINO REPORT  - (Create/Update Customer Activity Report)");
+  ConsoleLine(s, "  Note: The IGM will automatically display the report on-screen.");
+  ConsoleEmptyLine(s);
+  ConsoleLine(s, "  TGCASINO.EXE /N(node#) /G(path to TARN.EXE) ");
+  ConsoleLine(s, "  ------------------------------------------- ");
+  ConsoleLine(s, "  -- (IGM Mode - see 3rdParty.dat)");
+  ConsoleEmptyLine(s);
+  ConsoleLine(s, LightGreen, "    Example Usage:");
+  ConsoleLine(s, Yellow, "  TGCASINO Install");
+  ConsoleLine(s, "  TGCASINO.EXE /N1 /GC:\\INTERNET\\TARN");
+  ConsoleEmptyLine(s);
+  ConsoleLine(s, LightRed, "  WARNING:  Do NOT try to run this IGM outside of a TARN Game!!");
+  ConsoleLine(s, LightCyan, "  You can ONLY do that with commands like REPORT!!");
+  ConsoleEmptyLine(s);
+  ConsoleLine(s, Yellow, "  Press any key to carry onward");
+  WaitForConsoleKey(s);
+  ConsoleEmptyLine(s);
+  ConsoleLine(s, "  Returning you to the DOS command line prompt in 3 seconds.");
+  DelayMs(s, 3000);
+  RestoreVideoMode(s);
+  throw ProgramEnd{0};
+}

@@ -1,0 +1,34 @@
+#include "casino/games/game_gold.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "common/files.h"
+
+namespace {
+
+// GoldWonLost is a 32-bit tally over a whole day of play; it saturates
+// rather than wrap.
+void AddWonLost(Casino& c, int64_t delta) {
+  int64_t sum = static_cast<int64_t>(c.Player.GoldWonLost) + delta;
+  sum = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                            std::numeric_limits<int32_t>::max());
+  c.Player.GoldWonLost = static_cast<int32_t>(sum);
+}
+
+}  // namespace
+
+int32_t CreditGold(Casino& c, int64_t payout) {
+  // No gain above the ceiling can survive the cap, so the 32-bit gain loses
+  // nothing by being cut to it first.
+  int32_t gain = static_cast<int32_t>(std::clamp<int64_t>(payout, 0, GoldCeiling));
+  int32_t credited = UpdateTally(c.Host.Player.GoldInHand, gain, GoldCeiling);
+  c.Host.Player.GoldInHand += credited;
+  AddWonLost(c, credited);
+  return credited;
+}
+
+void TakeGold(Casino& c, int32_t amount) {
+  c.Host.Player.GoldInHand -= amount;
+  AddWonLost(c, -static_cast<int64_t>(amount));
+}

@@ -1,0 +1,97 @@
+// TGCASINO REPORT on the local console.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "casino/core/entry.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+int RunTgcasino(TestCasino& t, const std::vector<std::string>& args) {
+  return RunProgram(t.c, t.module.file("TGCASINO"), args);
+}
+
+std::string MissingDatabaseBlock(const TestCasino& t) {
+  return " \n"
+         "  ERROR: Could not locate TGCPLAY.DAT IGM database file.\n"
+         "  Please make sure you have one before using TGCASINO REPORT.\n"
+         " \n"
+         "  File searched for:  " + t.module.file("TGCPLAY.DAT") + "\n"
+         "  Reports file used:  " + t.module.file("TGCUSAGE.TXT") + "\n"
+         " \n"
+         "  TGCPLAY.DAT needs to be in the TARN Gambling Casino directory for \n"
+         "  the TGCASINO REPORT process to work correctly.\n"
+         " \n";
+}
+
+TEST(ReportCommand, WithoutTheDatabaseLeavesAnOldReportUntouched) {
+  TestCasino t;
+  const std::string old = "old report\r\n`!kept as it was\r\n";
+  WriteBytes(t.module.file("TGCUSAGE.TXT"), old);
+  EXPECT_EQ(RunTgcasino(t, {"REPORT"}), 0);
+  EXPECT_EQ(t.door.transcript,
+            " \n     Rewriting the IGM Usage Reports file - TGCUSAGE.TXT.\n" + MissingDatabaseBlock(t));
+  EXPECT_EQ(ReadBytes(t.module.file("TGCUSAGE.TXT")), old);
+  EXPECT_EQ(t.clock.SleptMs(), 2000);
+}
+
+TEST(ReportCommand, WithoutTheDatabaseCreatesNoReport) {
+  TestCasino t;
+  EXPECT_EQ(RunTgcasino(t, {"REPORT"}), 0);
+  EXPECT_EQ(t.door.transcript,
+            " \n     Creating the IGM Usage Reports file - TGCUSAGE.TXT.\n" + MissingDatabaseBlock(t));
+  EXPECT_FALSE(std::filesystem::exists(t.module.file("TGCUSAGE.TXT")));
+  EXPECT_EQ(t.clock.SleptMs(), 2000);
+}
+
+TEST(ReportCommand, TheWordIsMatchedInAnyLetterCase) {
+  for (const char* word : {"report", "Report", "rEpOrT"}) {
+    TestCasino t;
+    EXPECT_EQ(RunTgcasino(t, {word}), 0) << word;
+    EXPECT_NE(t.door.transcript.find("Creating the IGM Usage Reports file"), std::string::npos)
+        << word;
+  }
+}
+
+// The lines of the written report follow the pager's heading, then the
+// clean-up lines; a run with stale lock files waits 2.5 s longer.
+TEST(ReportCommand, WritesPagesAndCleansUpStaleLockFiles) {
+  struct Case {
+    std::vector<std::string> locks;
+    std::string deletionLines;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      // Locks the report itself does not take, so no lock wait blurs the pauses.
+      {{"CASINO.DAX", "TGCBACK.DAX", "TGCEDIT.CFX"},
+       " \n  Deleted 3 temporary or unused IGM data files. \n \n"},
+  };
+  int64_t slept[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    TestCasino t;
+    WriteBytes(t.module.file("TGCPLAY.DAT"), "");
+    for (const std::string& lock : cases[i].locks) LeaveStaleLock(t.module.file(lock));
+    EXPECT_EQ(RunTgcasino(t, {"REPORT"}), 0);
+
+    const std::string& out = t.door.transcript;
+    std::string start = " \n     Creating the IGM Usage Reports file - TGCUSAGE.TXT.\n"
+                        " \n     Finished writing TARN Gambling Casino's IGM Usage Reports.\n"
+                        " \n     Displaying data file in 6 seconds: \n";
+    EXPECT_EQ(out.substr(0, start.size()), start);
+    std::string report = ReadBytes(t.module.file("TGCUSAGE.TXT"));
+    std::string firstLine = report.substr(0, report.find("\r\n"));
+    EXPECT_NE(out.find(" " + firstLine + "\n"), std::string::npos) << "the report is paged";
+    std::string end = "  \n \n  Executing temporary IGM data files clean-up process. \n" +
+                      cases[i].deletionLines +
+                      "  Ending execution of TGCASINO REPORT process in 2 seconds.\n";
+    ASSERT_GE(out.size(), end.size());
+    EXPECT_EQ(out.substr(out.size() - end.size()), end);
+    for (const std::string& lock : cases[i].locks)
+      EXPECT_FALSE(std::filesystem::exists(t.module.file(lock))) << lock;
+    slept[i] = t.clock.SleptMs();
+  }
+  EXPECT_EQ(slept[1] - slept[0], 2500);
+}
+
+}  // namespace

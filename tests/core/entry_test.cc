@@ -1,0 +1,294 @@
+// Program entry: start-up, the dispatch on the first argument, the visit's
+// wiring to the door kit, and the exit chain under every kind of end.
+#include "casino/core/entry.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/fakes.h"
+
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStderr;
+using testing::internal::GetCapturedStdout;
+
+int RunTgcasino(TestCasino& t, const std::vector<std::string>& args) {
+  return RunProgram(t.c, t.module.file("TGCASINO"), args);
+}
+
+const char* const Farewell =
+    "\n"
+    "   Returning to Chronicles of Tarnhold.\n"
+    "\n"
+    "   Thanks for using my TARN Gambling Casino TARN IGM.\n"
+    "\n";
+
+// A node's INFO file of 12 lines (TARN's own may be short) and a PLAYER.DAT
+// of two records; the caller is on record 1.
+void MakeTarnWorld(TestCasino& t, int node, int port, const std::string& caller = "Jane Caller") {
+  WriteBytes(t.host.file("INFO." + std::to_string(node)),
+             "1\r\n\r\nNO\r\nNO\r\n30\r\n" + caller + "\r\nJane\r\nCaller\r\n" +
+                 std::to_string(port) + "\r\n0\r\n38400\r\n\r\n");
+  WriteBytes(t.host.file("PLAYER.DAT"), std::string(2 * HostPlayerSize, '\0'));
+}
+
+std::vector<std::string> VisitArgs(const TestCasino& t) {
+  return {"/N1", "/G" + t.host.path().string(), "/P0"};
+}
+
+// An older end-of-program step, as the host interface installs at start-up.
+struct OlderStep {
+  int runs = 0;
+  bool farewellBefore = false;
+  void Install(TestCasino& t) {
+    InstallExitStep(t.c.exits, [this, &t] {
+      ++runs;
+      farewellBefore = t.door.transcript.find("Thanks for using") != std::string::npos;
+    });
+  }
+};
+
+TEST(StartProgram, BuildsTitleAndHomeDirectoryAndHeadsTheExitChain) {
+  TestCasino t;
+  t.c.VisitMode = true;
+  OlderStep older;
+  older.Install(t);
+  StartProgram(t.c, "/srv/bbs/casino/TGCASINO");
+  EXPECT_FALSE(t.c.VisitMode);
+  EXPECT_EQ(t.c.HomeDirectory, "/srv/bbs/casino/");
+  EXPECT_EQ(t.c.ModuleTitle, "`!TARN Gambling Casino`0 v2.30");
+  EXPECT_EQ(t.c.exits.Steps.size(), 2u);
+  t.c.exits.Steps.clear();
+}
+
+TEST(Dispatch, SysopWordsInAnyCaseSayTheyAreNotInThisBuild) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"install", "INSTALL"}, {"Config", "CONFIG"}, {"REMOVE", "REMOVE"}};
+  for (const auto& [word, shown] : cases) {
+    TestCasino t;
+    CaptureStdout();
+    int code = RunTgcasino(t, {word, "extra"});
+    EXPECT_EQ(GetCapturedStdout(),
+              std::string("TGCASINO ") + shown + " is not available in this build.\n");
+    EXPECT_EQ(code, 0) << word;
+    EXPECT_EQ(t.door.transcript, "") << word;
+    EXPECT_FALSE(t.c.VisitMode) << word;
+  }
+}
+
+// Words that are not a command start a visit; without /G it ends at once
+// with one line, before any door opens.
+TEST(Dispatch, AnyOtherWordIsAVisitNeverTheUsageScreen) {
+  for (const char* word : {"HELP", "REPORTX", "/N1", "-x"}) {
+    TestCasino t;
+    t.c.screen.io = nullptr;  // as in the real program: no door is open yet
+    CaptureStdout();
+    int code = RunTgcasino(t, {word});
+    std::string out = GetCapturedStdout();
+    EXPECT_EQ(code, 0) << word;
+    EXPECT_TRUE(t.c.VisitMode) << word;
+    EXPECT_EQ(out.find("Invalid command line usage"), std::string::npos) << word;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << word << ": " << out;
+    EXPECT_NE(out.find("/G"), std::string::npos) << word << ": " << out;
+    EXPECT_EQ(t.door.transcript, "") << word;
+    EXPECT_FALSE(t.c.Host.InGameModule) << word;
+  }
+}
+
+TEST(Dispatch, SlashQuestionMarkPrintsTheKitsOptionList) {
+  TestCasino t;
+  t.c.screen.io = nullptr;
+  CaptureStdout();
+  int code = RunTgcasino(t, {"/?"});
+  EXPECT_EQ(GetCapturedStdout(), DoorOptionsHelp());
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(t.door.transcript, "");
+}
+
+TEST(VisitSession, HandsTheKitTheStatusTextsTheCallerAndTheLimits) {
+  struct Case {
+    int port;
+    bool optionL;
+    bool local;
+    int inactivity;
+  };
+  const Case cases[] = {{0, false, true, 15}, {2, false, false, 4}, {2, true, true, 15}};
+  for (const Case& k : cases) {
+    TestCasino t;
+    t.c.Host.Info.Port = static_cast<int16_t>(k.port);
+    t.c.Host.Info.PortRate = 19200;
+    t.c.Host.Info.Minutes = 200;
+    t.c.Host.Info.CallerName = "Bartholomew Quentin Fitzgerald-Smythe III";  // 41
+    DoorOptions options;
+    options.Node = 3;
+    options.Local = k.optionL;
+    DoorSession s = VisitSession(t.c, options);
+    std::string label = "port=" + std::to_string(k.port) + " /L=" + std::to_string(k.optionL);
+    EXPECT_EQ(s.ProgramName, "TARN Gambling Casino v2.30") << label;
+    EXPECT_EQ(s.Version, " v2.30") << label;
+    EXPECT_EQ(s.CallerName, "Bartholomew Quentin Fitzgerald") << label;
+    EXPECT_EQ(s.CallerAlias, "Bartholomew Quentin ") << label;
+    EXPECT_EQ(s.Node, 3) << label;
+    EXPECT_EQ(s.Port, k.port) << label;
+    EXPECT_EQ(s.PortRate, 19200) << label;
+    EXPECT_EQ(s.MinutesAtEntry, 200) << label;
+    EXPECT_EQ(s.Local, k.local) << label;
+    EXPECT_EQ(s.InactivityMinutes, k.inactivity) << label;
+  }
+}
+
+// Without CASINO.DAT the visit's start refuses the player (its ERROR #1),
+// which shows the whole road from the command line to both exit steps.
+TEST(Visit, ReadsTheInfoFileOpensTheDoorAndEndsThroughBothExitSteps) {
+  TestCasino t;
+  MakeTarnWorld(t, 1, 0);
+  t.c.screen.ColourCodesOn = false;
+  EXPECT_EQ(RunTgcasino(t, VisitArgs(t)), 0);
+  EXPECT_NE(t.door.transcript.find("ERROR #1"), std::string::npos) << t.door.transcript;
+  EXPECT_EQ(t.door.closingScreens, 1);
+  EXPECT_TRUE(t.c.Host.Loaded);
+
+  EXPECT_TRUE(t.c.VisitMode);
+  EXPECT_TRUE(t.c.Host.InGameModule);
+  EXPECT_EQ(t.c.Host.HostDirectory, t.host.str());
+  EXPECT_EQ(t.c.Host.Node, 1);
+  EXPECT_EQ(t.door.session.ProgramName, "TARN Gambling Casino v2.30");
+  EXPECT_EQ(t.door.session.CallerName, "Jane Caller");
+  EXPECT_EQ(t.door.session.MinutesAtEntry, 30);
+  EXPECT_EQ(t.door.session.InactivityMinutes, 15);
+  EXPECT_EQ(t.c.screen.PausePercent, 0);
+  EXPECT_TRUE(t.c.screen.ColourCodesOn);
+  EXPECT_EQ(t.clock.SleptMs(), 0);  // /P0
+
+  // The farewell reached the caller; FinishNodeInfo ran after it: it cleared
+  // the screen and wrote the INFO file back with all 14 lines.
+  EXPECT_NE(t.door.transcript.find(Farewell), std::string::npos) << t.door.transcript;
+  EXPECT_EQ(t.door.screen.Text(), "");
+  std::string info = ReadBytes(t.host.file("INFO.1"));
+  EXPECT_EQ(std::count(info.begin(), info.end(), '\n'), 14) << info;
+  EXPECT_TRUE(t.c.exits.Steps.empty());
+}
+
+TEST(Visit, AMissingInfoFileIsToldOnTheConsoleAndNothingIsWritten) {
+  TestCasino t;
+  MakeTarnWorld(t, 2, 0);  // INFO.2, while the command line names node 1
+  std::string player = ReadBytes(t.host.file("PLAYER.DAT"));
+  t.c.screen.io = nullptr;  // as in the real program: the kit is not open yet
+  CaptureStderr();
+  int code = RunTgcasino(t, VisitArgs(t));
+  EXPECT_EQ(GetCapturedStderr(),
+            "ERROR: Error1 opening " + t.host.file("INFO.1") + " File, screaching to program halt!\n");
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(std::filesystem::exists(t.host.file("INFO.1")));
+  EXPECT_EQ(ReadBytes(t.host.file("PLAYER.DAT")), player);
+  EXPECT_EQ(t.door.transcript, "");
+}
+
+TEST(ExitChain, RunsOnceOnANormalEndAndOnAPlannedEnd) {
+  const std::vector<std::string> cases[] = {{"CONFIG"}, {"REPORT"}};
+  for (const auto& args : cases) {
+    TestCasino t;
+    OlderStep older;
+    older.Install(t);
+    CaptureStdout();
+    EXPECT_EQ(RunTgcasino(t, args), 0) << args[0];
+    GetCapturedStdout();
+    EXPECT_EQ(older.runs, 1) << args[0];
+    EXPECT_TRUE(t.c.exits.Steps.empty()) << args[0];
+    // Outside a visit the module's step says nothing.
+    EXPECT_EQ(t.door.transcript.find("Thanks for using"), std::string::npos) << args[0];
+  }
+}
+
+TEST(ExitChain, ModuleExitStepRunsBeforeTheOlderSteps) {
+  TestCasino t;
+  MakeTarnWorld(t, 1, 0);
+  OlderStep older;
+  older.Install(t);
+  EXPECT_EQ(RunTgcasino(t, VisitArgs(t)), 0);
+  EXPECT_EQ(older.runs, 1);
+  EXPECT_TRUE(older.farewellBefore);
+  EXPECT_EQ(t.door.transcript.find("Thanks for using"),
+            t.door.transcript.rfind("Thanks for using"));  // said once
+}
+
+TEST(RunToEnd, TurnsEveryEndIntoAnExitCodeAndRunsTheChainOnce) {
+  std::string path = "/srv/casino/CASINO.DAT";
+  struct Case {
+    const char* label;
+    std::function<void()> body;
+    int code;
+    std::string errorLine;
+  };
+  const Case cases[] = {
+      {"return", [] {}, 0, ""},
+      {"planned end", [] { throw ProgramEnd{0}; }, 0, ""},
+      {"kit's end", [] { throw ProgramEnd{1}; }, 1, ""},
+      {"io error", [&] { ThrowIoError(ENOTDIR, path, "write"); }, ENOTDIR,
+       "TGCASINO: cannot write /srv/casino/CASINO.DAT: Not a directory"},
+      {"short write", [&] { ThrowIoError(101, path, "write"); }, 101,
+       "TGCASINO: cannot write /srv/casino/CASINO.DAT: short write"},
+  };
+  for (const Case& k : cases) {
+    TestCasino t;
+    OlderStep older;
+    older.Install(t);
+    ProgramOutcome outcome = RunToEnd(t.c, k.body);
+    EXPECT_EQ(outcome.ExitCode, k.code) << k.label;
+    EXPECT_EQ(outcome.ErrorLine, k.errorLine) << k.label;
+    EXPECT_EQ(older.runs, 1) << k.label;
+  }
+}
+
+TEST(RunToEnd, AnUnexpectedExceptionStillRunsTheChainAndIsPassedOn) {
+  TestCasino t;
+  OlderStep older;
+  older.Install(t);
+  EXPECT_THROW(RunToEnd(t.c, [] { throw std::logic_error("bug"); }), std::logic_error);
+  EXPECT_EQ(older.runs, 1);
+  EXPECT_TRUE(t.c.exits.Steps.empty());
+}
+
+// PLAYER.DAT is a directory: loading the caller's record fails inside the
+// visit's start. The program names the file in one line, still says farewell
+// and runs the older steps, and exits with the error's code.
+TEST(IoErrors, AFailedFileEndsWithOneLineNamingItAndTheChainStillRuns) {
+  TestCasino t;
+  MakeTarnWorld(t, 1, 0);
+  std::filesystem::remove(t.host.file("PLAYER.DAT"));
+  std::filesystem::create_directory(t.host.file("PLAYER.DAT"));
+  OlderStep older;
+  older.Install(t);
+  CaptureStderr();
+  int code = RunTgcasino(t, VisitArgs(t));
+  std::string err = GetCapturedStderr();
+  EXPECT_NE(code, 0);
+  EXPECT_EQ(err.rfind("TGCASINO: ", 0), 0u) << err;
+  EXPECT_NE(err.find(t.host.file("PLAYER.DAT")), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(older.runs, 1);
+  EXPECT_TRUE(older.farewellBefore);
+}
+
+TEST(IoErrors, AReportThatCannotBeWrittenEndsTheSameWay) {
+  TestCasino t;
+  WriteBytes(t.module.file("TGCPLAY.DAT"), "");
+  std::filesystem::create_directory(t.module.file("TGCUSAGE.TXT"));
+  OlderStep older;
+  older.Install(t);
+  CaptureStderr();
+  int code = RunTgcasino(t, {"REPORT"});
+  std::string err = GetCapturedStderr();
+  EXPECT_NE(code, 0);
+  EXPECT_EQ(err.rfind("TGCASINO: ", 0), 0u) << err;
+  EXPECT_NE(err.find("TGCUSAGE.TXT"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(older.runs, 1);
+}
+
+}  // namespace

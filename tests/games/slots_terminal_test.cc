@@ -1,0 +1,104 @@
+// The slot machine through the real door kit into a real terminal
+// emulator: the bytes a caller receives draw the reels in the machine's
+// window and the credited amount centred below them.
+#include <gtest/gtest.h>
+
+#include "casino/games/slots.h"
+#include "platform/terminal/cp437.h"
+#include "tests/door/door_harness.h"
+#include "tests/games/game_fixture.h"
+
+namespace {
+
+std::string TerminalRow(const Terminal& term, int row) {
+  std::string text;
+  for (int column = 1; column <= 80; ++column) {
+    uint32_t ch = term.Cell(column, row).chars[0];
+    AppendUtf8(text, ch == 0 ? U' ' : static_cast<char32_t>(ch));
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+int MachineTop(const Terminal& term) {
+  for (int row = 25; row >= 1; --row) {
+    if (TerminalRow(term, row) == "              ┌─────────────────────┐") return row;
+  }
+  return 0;
+}
+
+struct SlotsOnATerminal : ::testing::Test {
+  FakeClock clock;
+  ScriptedWaiter waiter{clock};
+  Pipe callerKeys;
+  MemoryOut callerScreen;
+  FakeRandom random;
+  Casino c;
+  std::unique_ptr<DoorIO> door;
+
+  void SetUp() override {
+    DoorStreams streams;
+    streams.CallerIn = callerKeys.ReadEnd();
+    streams.CallerOut = callerScreen.fd;
+    streams.CallerUtf8 = true;
+    door = OpenDoorStreams(streams, TestSession(), clock, &waiter);
+    c.screen.io = door.get();
+    c.screen.clock = &clock;
+    c.screen.ColourCodesOn = true;
+    c.random = &random;
+    c.Host.Player.Name = "Garath";
+    c.Host.Player.GoldInHand = 1000;
+  }
+
+  // Plays the keys; the visit then ends on the kit's inactivity limit, and
+  // the terminal shows what came before the kit's closing screen.
+  void Play(const std::string& keys, Terminal& term) {
+    waiter.script.push_back({clock.MonotonicMs(), callerKeys.WriteEnd(), keys});
+    EXPECT_THROW(PlaySlots(c), ProgramEnd);
+    term.Feed(BeforeClosingClear(callerScreen.Bytes()));
+  }
+};
+
+TEST_F(SlotsOnATerminal, APullShowsTheReelsAndTheAmountCentredBelowThem) {
+  random.unit = {0.9, 0.1, 0.7};
+  random.below = {0, 8, 4, 9};  // $ ¥ ⌂ ▓
+  Terminal term(true);
+  Play("IIIP", term);
+  EXPECT_EQ(c.Host.Player.GoldInHand, 1000 - 75 + 300);
+
+  int top = MachineTop(term);
+  ASSERT_GT(top, 0);
+  EXPECT_EQ(TerminalRow(term, top + 1), "              │  ┌───┬───┬───┬───┐  │");
+  EXPECT_EQ(TerminalRow(term, top + 2), "              │  │ $ │ ¥ │ ⌂ │ ▓ │  │");
+  EXPECT_EQ(TerminalRow(term, top + 3), "              │  └───┴───┴───┴───┘  │");
+  EXPECT_EQ(TerminalRow(term, top + 4), "              │        300          │███");
+  EXPECT_EQ(TerminalRow(term, top + 5), "              │                     │ ██");
+  EXPECT_EQ(TerminalRow(term, top + 8), "              └─────────────────────┘ ██");
+  EXPECT_EQ(TerminalRow(term, top + 9), "  Notice:  You won 300 Gold Coins!!");
+
+  // Yellow reels, the LightMagenta amount: the kit's bright colours.
+  VTermColor yellow = term.Rgb(term.Cell(20, top + 2).fg);
+  VTermColor magenta = term.Rgb(term.Cell(24, top + 4).fg);
+  EXPECT_GT(yellow.rgb.red, 200);
+  EXPECT_GT(yellow.rgb.green, 200);
+  EXPECT_LT(yellow.rgb.blue, 150);
+  EXPECT_GT(magenta.rgb.red, 200);
+  EXPECT_LT(magenta.rgb.green, 150);
+  EXPECT_GT(magenta.rgb.blue, 200);
+}
+
+TEST_F(SlotsOnATerminal, TheJackpotAmountGoesOneLineLower) {
+  c.Config.JackpotAmount = 1'000'000;
+  random.unit = {0.9};
+  random.below = {0, 0, 0, 0};
+  Terminal term(true);
+  Play("IP", term);
+  int top = MachineTop(term);
+  ASSERT_GT(top, 0);
+  EXPECT_EQ(TerminalRow(term, top + 2), "              │  │ $ │ $ │ $ │ $ │  │");
+  EXPECT_EQ(TerminalRow(term, top + 4), "              │   J A C K P O T !   │███");
+  EXPECT_EQ(TerminalRow(term, top + 5), "              │     1,000,025       │ ██");
+  EXPECT_EQ(c.Config.JackpotWinner, "Garath");
+}
+
+}  // namespace
