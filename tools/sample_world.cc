@@ -62,6 +62,9 @@ std::vector<HostPlayer> SamplePlayers() {
   players.push_back(Player("Broken Bert", "Bert Broken", 0, 2'000'000'001, -10, 0));
   players.back().HitPoints = -5;
   players.back().DeathKnightPoints = static_cast<int8_t>(200 - 256);
+  players.push_back(Player("Tam Tinker", "Tamsin Tinker", 3, 1'200, 300, 5));
+  players.push_back(Player("Old Oswin", "Oswin Oldfield", 11, 900'000, 10'000, 0));
+  players.back().Horse = 2;
   return players;
 }
 
