@@ -13,6 +13,8 @@ namespace fs = std::filesystem;
 TEST(FirstVisit, StartsTheDayBookAndLeavesTarnAsItWas) {
   VisitWorld world;
   ASSERT_FALSE(world.Exists(world.Module("TGCTIME.DAT")));
+  std::string config = ReadBytes(world.Module("CASINO.DAT"));
+  ino_t configInode = world.Inode(world.Module("CASINO.DAT"));
   VisitRun run;
   EXPECT_EQ(run.Visit(world, Gareth, LeaveAtOnce), 0);
   EXPECT_FALSE(run.outOfKeys);
@@ -27,6 +29,10 @@ TEST(FirstVisit, StartsTheDayBookAndLeavesTarnAsItWas) {
   EXPECT_EQ(book[0].VisitsToday, 1);
   EXPECT_EQ(ReadBytes(world.Module("TGCBACK.DAT")), ReadBytes(world.Module("TGCPLAY.DAT")));
   EXPECT_TRUE(world.Exists(world.Module("TGCUSAGE.TXT")));
+  // No slot machine, nothing repaired: CASINO.DAT is not rewritten.
+  EXPECT_FALSE(run.Saw("Jackpot Prize"));
+  EXPECT_EQ(world.Inode(world.Module("CASINO.DAT")), configInode);
+  EXPECT_EQ(ReadBytes(world.Module("CASINO.DAT")), config);
 
   // A completed visit: On_Now off, the OUT file gone, the INFO file back.
   HostPlayer after = world.PlayerOnDisk(Gareth);

@@ -2,11 +2,11 @@
 // program, each played by the host simulator through to a normal exit.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <set>
 #include <thread>
 
-#include "platform/system/clock.h"
 #include "tests/visit/visit_world.h"
 #include "tools/host_sim.h"
 
@@ -39,11 +39,14 @@ HostVisit VisitOnNode(int node) {
   return v;
 }
 
-DayStamp Today() {
-  DateTime now = SystemClock().Now();
-  return DayStamp{static_cast<uint16_t>(now.Year), static_cast<uint16_t>(now.Month),
-                  static_cast<uint16_t>(now.Day)};
+DayStamp DayOf(time_t when) {
+  tm local{};
+  localtime_r(&when, &local);
+  return DayStamp{static_cast<uint16_t>(local.tm_year + 1900), static_cast<uint16_t>(local.tm_mon + 1),
+                  static_cast<uint16_t>(local.tm_mday)};
 }
+DayStamp Today() { return DayOf(time(nullptr)); }
+DayStamp Yesterday() { return DayOf(time(nullptr) - 24 * 60 * 60); }
 
 enum class DayBook { FromToday, Missing, FromYesterday };
 
@@ -52,8 +55,7 @@ void PrepareDayBook(const SampleWorld& w, DayBook kind) {
   DayStamp day = Today();
   std::string book;
   if (kind == DayBook::FromYesterday) {
-    // A date no later day can precede, and yesterday's visitors in the book.
-    day = DayStamp{static_cast<uint16_t>(day.Year - 1), day.Month, day.Day};
+    day = Yesterday();
     for (const char* name : {"Yesterday One", "Yesterday Two"}) {
       CasinoPlayer p;
       p.RealName = name;
@@ -138,7 +140,7 @@ TEST(EightVisitsAtOnce, WithNoDayBookYet) {
   for (int round = 0; round < 3; ++round) CheckEightVisits(DayBook::Missing, round);
 }
 
-TEST(EightVisitsAtOnce, OnADayBookFromAnEarlierDay) {
+TEST(EightVisitsAtOnce, OnADayBookFromYesterday) {
   for (int round = 0; round < 3; ++round) CheckEightVisits(DayBook::FromYesterday, round);
 }
 
