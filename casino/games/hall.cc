@@ -3,7 +3,10 @@
 #include "casino/core/info_screens.h"
 #include "casino/core/visit.h"
 #include "casino/games/bank.h"
+#include "casino/games/blackjack.h"
 #include "casino/games/kids_trade.h"
+#include "casino/games/roulette.h"
+#include "casino/games/slots.h"
 #include "casino/games/smith.h"
 #include "common/screen.h"
 
@@ -101,6 +104,7 @@ void CasinoHall(Casino& c) {
         case '1':
           DelayMs(s, 1500);
           ClearScreen(s);
+          PlayRoulette(c);
           DelayMs(s, 1500);
           MorePrompt(s);
           NewLines(s, 1);
@@ -116,9 +120,11 @@ void CasinoHall(Casino& c) {
           NewLines(s, 1);
           break;
         case '3':
+          PlaySlots(c);
           reenter = true;
           break;
         case '4':
+          PlayBlackjack(c);
           DelayMs(s, 1500);
           NewLines(s, 1);
           break;

@@ -174,7 +174,8 @@ TEST(Hall, SmithGateTimesAroundTheEvent) {
 TEST(Hall, ReturnFromTheSlotMachineShowsTheEntryTextAgain) {
   ServiceWorld w;
   w.Open();
-  w.Type("333");
+  // Each trip: into the machine, and straight out again with L.
+  w.Type("3L3L3L");
   EXPECT_THROW(CasinoHall(w.t.c), OutOfKeys);
   EXPECT_EQ(Occurrences(w.Transcript(), EntryFirstLine), 4);
   EXPECT_EQ(Occurrences(w.Transcript(), Prompt), 4);
@@ -183,10 +184,24 @@ TEST(Hall, ReturnFromTheSlotMachineShowsTheEntryTextAgain) {
 TEST(Hall, OtherChoicesShowOnlyTheMenuAgain) {
   ServiceWorld w;
   w.Open();
-  w.Type("44");
+  // Two trips to the Blackjack table, each left with a bet of zero; every
+  // game shuffles a fresh deck (104 swaps of two draws).
+  w.t.random.below.assign(2 * 208, 0);
+  w.Type("40\r 40\r ");
   EXPECT_THROW(CasinoHall(w.t.c), OutOfKeys);
   EXPECT_EQ(Occurrences(w.Transcript(), EntryFirstLine), 1);
   EXPECT_EQ(Occurrences(w.Transcript(), Prompt), 3);
+  EXPECT_EQ(Occurrences(w.Transcript(), "You sit down at a nearby Blackjack table."), 2);
+}
+
+TEST(Hall, KeyOneLeadsToTheRouletteWheel) {
+  ServiceWorld w;
+  w.Open();
+  // A bet of zero leaves the wheel; the hall's prompt then wants a key.
+  w.Type("10\r ");
+  EXPECT_THROW(CasinoHall(w.t.c), OutOfKeys);
+  EXPECT_EQ(Occurrences(w.Transcript(), "You walk over to one of the large colorful Roulette wheels."), 1);
+  EXPECT_EQ(Occurrences(w.Transcript(), Prompt), 2);
 }
 
 TEST(Hall, FastExitTextThenTheFastExit) {
