@@ -54,9 +54,26 @@ HostResult RunVisitAsHost(const std::string& tarnDir, const HostVisit& visit) {
   }
   for (const std::string& a : visit.ExtraArgs) args.push_back(a);
 
+  // Close-on-exec, so a module started meanwhile for another node does not
+  // hold this visit's pipes open (it would keep its end-of-input from
+  // arriving).
   int toChild[2], fromChild[2];
-  if (pipe(toChild) != 0 || pipe(fromChild) != 0) return result;
+  if (pipe2(toChild, O_CLOEXEC) != 0) {
+    result.StepFailed = "no pipe";
+    return result;
+  }
+  if (pipe2(fromChild, O_CLOEXEC) != 0) {
+    close(toChild[0]);
+    close(toChild[1]);
+    result.StepFailed = "no pipe";
+    return result;
+  }
   pid_t pid = fork();
+  if (pid < 0) {
+    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
+    result.StepFailed = "no process";
+    return result;
+  }
   if (pid == 0) {
     dup2(toChild[0], 0);
     dup2(fromChild[1], 1);

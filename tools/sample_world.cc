@@ -62,6 +62,9 @@ std::vector<HostPlayer> SamplePlayers() {
   players.push_back(Player("Broken Bert", "Bert Broken", 0, 2'000'000'001, -10, 0));
   players.back().HitPoints = -5;
   players.back().DeathKnightPoints = static_cast<int8_t>(200 - 256);
+  players.push_back(Player("Tam Tinker", "Tamsin Tinker", 3, 1'200, 300, 5));
+  players.push_back(Player("Old Oswin", "Oswin Oldfield", 11, 900'000, 10'000, 0));
+  players.back().Horse = 2;
   return players;
 }
 
@@ -94,15 +97,26 @@ void WriteSampleInfo(const SampleWorld& world, int node, uint8_t recordNumber, b
 
 SampleWorld MakeSampleWorld(const std::string& root, const std::string& program) {
   SampleWorld w;
-  w.Root = AddBackslash(fs::absolute(root).lexically_normal().string());
+  fs::create_directories(fs::path(root) / "tarn");
+  fs::create_directories(fs::path(root) / "casino");
+  // Resolved, so the paths match what the program finds as its own home.
+  w.Root = AddBackslash(fs::canonical(root).string());
   w.TarnDir = w.Root + "tarn/";
   w.CasinoDir = w.Root + "casino/";
   w.Program = w.CasinoDir + "TGCASINO";
-  fs::create_directories(w.TarnDir);
-  fs::create_directories(w.CasinoDir);
+  // A remade world starts its day book afresh; only files a visit or the
+  // world itself leaves behind are removed, never anything else found there.
   for (const char* stale : {"TGCPLAY.DAT", "TGCBACK.DAT", "TGCTIME.DAT", "TGCUSAGE.TXT"})
     fs::remove(w.CasinoDir + stale);
-  for (const auto& entry : fs::directory_iterator(w.TarnDir)) fs::remove(entry.path());
+  for (const std::string& dir : {w.TarnDir, w.CasinoDir}) {
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      std::string name = entry.path().filename().string();
+      bool lock = name.size() > 1 && name.back() == 'X' &&
+                  (name.ends_with(".DAX") || name.ends_with(".TXX") || name.ends_with(".CFX"));
+      if (entry.is_regular_file() && (lock || name.starts_with("OUT.") || name.starts_with("INFO.")))
+        fs::remove(entry.path());
+    }
+  }
 
   WriteFileAtomically(w.TarnDir + "TARN.EXE", "");
   std::string records;

@@ -16,8 +16,8 @@ struct SampleWorld {
   std::string Program;    // CasinoDir + "TGCASINO"
 };
 
-// The players of the sample world, record 0 first. Record 4 is the sysop's
-// character, record 5 carries damaged statistics for the repairs.
+// The eight players of the sample world, record 0 first. Record 4 is the
+// sysop's character, record 5 carries damaged statistics for the repairs.
 std::vector<HostPlayer> SamplePlayers();
 
 // The INFO file TARN would write for a player on a node.

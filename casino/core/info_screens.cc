@@ -23,15 +23,16 @@ constexpr const char* Ordinals[20] = {
 
 void ShowMakerLines(Screen& s) {
   ShowLine(s, "    `0Written by `$Edwin Carl Morrow `0for the `@TARN `0door game.");
-  ShowLine(s, "    `0Ported to Linux, with every screen and file kept as it was.");
+  ShowLine(s, "    `0Brought to Linux BBS systems in the same spirit.");
 }
 
+// One row of the statistics screen: the left item, then the right one
+// from column 36.
 void ShowRowItems(Screen& s, uint8_t row, const std::string& left, const std::string& right) {
   ShowText(s, left);
   MoveCursor(s, 36, row);
   ShowLine(s, right);
 }
-
 
 }  // namespace
 

@@ -1,0 +1,50 @@
+// How a visit's end leaves TARN's files: through the exits, or cut short by
+// the door kit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/visit/visit_world.h"
+
+namespace {
+
+TEST(KitEndsTheVisit, CommittedChangesStayAndTheRecordStaysOnLine) {
+  VisitWorld world;
+  VisitRun run;
+  // Bert's repairs are committed at start-up; his time runs out at the
+  // hall's menu.
+  run.door.EndWhenKeysRunOut = true;
+  EXPECT_EQ(run.Visit(world, Bert, "\r\r\r\r\r\r\r"), 1);
+  ASSERT_TRUE(run.Saw("What is your choice?")) << run.Out();
+  EXPECT_FALSE(run.Saw("Running IGM Exit process"));
+  HostPlayer after = world.PlayerOnDisk(Bert);
+  EXPECT_EQ(after.On_Now, 1);
+  EXPECT_EQ(after.Level, 1);
+  EXPECT_EQ(after.HitPoints, 10);
+  EXPECT_EQ(after.GoldInHand, 2'000'000'000);
+  // The module's exit step still says farewell, and the INFO file goes back.
+  EXPECT_TRUE(run.Saw("   Returning to Chronicles of Tarnhold."));
+  std::vector<std::string> info = ReadTextLines(world.Tarn("INFO.1"));
+  ASSERT_EQ(info.size(), 14u);
+  EXPECT_EQ(info[0], "5");
+  EXPECT_EQ(info[4], "60");
+  // The day book has the visit counted; the report was not rewritten.
+  ASSERT_EQ(world.DayBook().size(), 1u);
+  EXPECT_EQ(world.DayBook()[0].VisitsToday, 1);
+  EXPECT_FALSE(world.Exists(world.Module("TGCUSAGE.TXT")));
+}
+
+TEST(CompletedVisit, TheMinutesUsedReachTheInfoFile) {
+  VisitWorld world;
+  VisitRun run;
+  // Ten and a half minutes in the hall before the player leaves.
+  run.door.When("What is your choice?", [&] { run.t.clock.Advance(10 * 60'000 + 30'000); });
+  run.t.door.countFromMs = run.t.clock.MonotonicMs();
+  run.Visit(world, Gareth, LeaveAtOnce);
+  std::vector<std::string> info = ReadTextLines(world.Tarn("INFO.1"));
+  ASSERT_EQ(info.size(), 14u);
+  EXPECT_EQ(info[4], "50");
+  EXPECT_EQ(world.PlayerOnDisk(Gareth).On_Now, 0);
+}
+
+}  // namespace
