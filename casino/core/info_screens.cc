@@ -1,5 +1,6 @@
 #include "casino/core/info_screens.h"
 
+#include "casino/games/game_text.h"
 #include "casino/games/hall.h"
 #include "casino/host/host_files.h"
 
@@ -163,13 +164,11 @@ void ShowPlayerStats(Casino& c) {
                                      : std::string("  `%Str. Change   `#: `!None"));
   std::string spouse = FindSpouseName(c);
   if (spouse == " ") spouse = "`@NOT MARRIED";
-  // The amount lost is shown as a positive figure; widen before negating so
-  // the most negative tally cannot overflow.
+  // The amount lost is shown as a positive figure, formed wide so the most
+  // negative tally cannot overflow.
   std::string gold =
       cp.GoldWonLost < 0
-          ? "  `%Gold Lost    `#: `@" +
-                FormatGrouped(static_cast<int32_t>(std::min<int64_t>(-int64_t{cp.GoldWonLost}, INT32_MAX))) +
-                " `%coins"
+          ? "  `%Gold Lost    `#: `@" + FormatGroupedWide(-int64_t{cp.GoldWonLost}) + " `%coins"
           : "  `%Gold Gain    `#: `!" + FormatGrouped(cp.GoldWonLost) + " `%coins";
   ShowRowItems(s, 14, gold, "`0  Spouse's Name `#: `!" + spouse);
   std::string skills;

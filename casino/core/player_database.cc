@@ -51,16 +51,18 @@ void ResetLocked(Casino& c, const DayStamp& today) {
   c.DatabaseExists = false;
 }
 
+}  // namespace
+
 void BackUpPlayerDatabase(Casino& c) {
   std::string play = ModuleFile(c, PlayFileName);
   std::string back = ModuleFile(c, BackFileName);
   FileLock playLock(ClockOf(c), play);
   FileLock backLock(ClockOf(c), back);
+  // Without a day book the backup is all that is left of today: keep it.
+  if (!FileExists(play)) return;
   if (FileExists(back)) DeleteFile(back);
   CopyFile(play, back);
 }
-
-}  // namespace
 
 bool RealNameMatches(const std::string& stored, const std::string& host) {
   if (stored.empty()) return false;

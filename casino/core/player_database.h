@@ -28,6 +28,8 @@ void CreatePlayerDatabase(Casino& c);
 // the file has gone.
 void SaveCasinoPlayer(Casino& c);
 void RestorePlayerDatabase(Casino& c);
+// Replaces TGCBACK.DAT by a copy of TGCPLAY.DAT, under both locks.
+void BackUpPlayerDatabase(Casino& c);
 
 // The returning-player test: a stored real name matches when it is not
 // empty and occurs inside the host's real name or equals it in any case.

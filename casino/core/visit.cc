@@ -168,15 +168,7 @@ void SayGoodbye(Casino& c) {
   NewLines(s, 1);
   ShowLine(s, "  `#Updating the Player Database backup file. `%... ");
   NewLines(s, 1);
-  {
-    // The backup is replaced under the day book's locks, like every other
-    // access to these files.
-    FileLock playLock(*s.clock, ModuleFile(c, "TGCPLAY.DAT"));
-    FileLock backLock(*s.clock, ModuleFile(c, "TGCBACK.DAT"));
-    std::string back = ModuleFile(c, "TGCBACK.DAT");
-    if (FileExists(back)) DeleteFile(back);
-    CopyFile(ModuleFile(c, "TGCPLAY.DAT"), back);
-  }
+  BackUpPlayerDatabase(c);
   const HostPlayer& p = c.Host.Player;
   if (p.Away == 0) {
     ShowLine(s, "  `!You find your way back into Town.");

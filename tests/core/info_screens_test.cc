@@ -148,6 +148,8 @@ TEST_F(StatsScreen, DaysTalliesShowTheirNoneAndLossForms) {
        "  Gold Gain    : 1 coins"},
       {-987'654, 0, 0, 0, "  Kids Traded  : None", "  Def. Change  : None",
        "  Str. Change   : None", "  Gold Lost    : 987,654 coins"},
+      {INT32_MIN, 0, 0, 0, "  Kids Traded  : None", "  Def. Change  : None",
+       "  Str. Change   : None", "  Gold Lost    : 2,147,483,648"},
   };
   for (const Case& k : cases) {
     StatsView fresh;

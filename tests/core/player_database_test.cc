@@ -470,6 +470,21 @@ TEST_F(PlayerDatabaseTest, UnreadableBackupLeadsToANewBookWithTheLossTold) {
       << t.door.transcript;
 }
 
+TEST_F(PlayerDatabaseTest, BackupFollowsTheBookButOutlivesItsLoss) {
+  const std::string yesterday = Book({Record("Ann Other", "Annie", 2, 1)});
+  WriteBytes(back(), yesterday);
+  // With the book gone, the backup is the only copy of today: kept.
+  BackUpPlayerDatabase(t.c);
+  EXPECT_EQ(ReadBytes(back()), yesterday);
+
+  const std::string today = Book({Record("Ann Other", "Annie", 2, 1), Record("John Smith", "Johnny", 4, 1)});
+  WriteBytes(play(), today);
+  BackUpPlayerDatabase(t.c);
+  EXPECT_EQ(ReadBytes(back()), today);
+  EXPECT_FALSE(FileExists(t.module.file("TGCPLAY.DAX")));
+  EXPECT_FALSE(FileExists(t.module.file("TGCBACK.DAX")));
+}
+
 TEST_F(PlayerDatabaseTest, ResetLeavesAnEmptyBookDatedToday) {
   WriteBytes(time(), Stamp(2008, 9, 1));
   WriteBytes(play(), Book({Record("Ann Lee", "Annie", 1, 1)}));
