@@ -23,11 +23,9 @@ constexpr int CentreWidth = 17;
 // go through the kit's cursor positioning, from the kit's own cursor, so the
 // kit's record of the screen stays right; the caller sees the same moves.
 // Like a terminal's, the moves stop at the screen's edges.
-void MoveCursorBy(Screen& s, int right, int down) {
-  int column = std::clamp(s.io->CursorColumn() + right, 1, 80);
-  int row = std::clamp(s.io->CursorRow() + down, 1, 25);
-  MoveCursor(s, static_cast<uint8_t>(column), static_cast<uint8_t>(row));
-}
+// The machine's relative cursor moves, one sequence each, in the order the
+// animation sends them.
+void MoveCursorBy(Screen& s, int right, int down) { s.io->MoveCursorBy(right, down); }
 
 void ShowMachineFront(Screen& s) {
   ClearScreen(s);
@@ -104,7 +102,8 @@ void AnimatePull(Screen& s, const Reels& reels) {
     ShowText(s, Cp437(" ██"));
     MoveCursorBy(s, -3, 1);
   }
-  MoveCursorBy(s, -20, -7);  // \e[20D\e[7A
+  MoveCursorBy(s, -20, 0);  // \e[20D
+  MoveCursorBy(s, 0, -7);   // \e[7A
   ShowText(s, Cp437("`@│`!│││`@│`!│││`@│`!│││`@│`!│││`@│"));
   MoveCursorBy(s, 3, 0);  // \e[3C
   for (int reel = 3; reel >= 0; --reel) {

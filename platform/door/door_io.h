@@ -34,6 +34,11 @@ class DoorIO {
   virtual void SetForeground(int colour) = 0;        // 0..15
   virtual void SetBackground(int colour) = 0;        // 0..7
   virtual void MoveCursor(int column, int row) = 0;  // 1-based
+  // A move relative to the cursor, stopping at the screen's edges. The kit
+  // sends it as a relative move, which holds on a screen of any height.
+  virtual void MoveCursorBy(int columns, int rows) {
+    MoveCursor(CursorColumn() + columns, CursorRow() + rows);
+  }
   virtual void ClearScreen() = 0;                    // cursor to 1,1
   virtual void ClearToEndOfLine() = 0;
 

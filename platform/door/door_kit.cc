@@ -64,6 +64,9 @@ class DoorKit final : public DoorIO {
     }
     session_.Local = !callerLink_;
     statusLine_ = hadStatusLine_ = visit_ && hasLocalScreen_;
+    // Alone on the local terminal, the kit's screen is the 24 rows above
+    // the status line, so its cursor is where the terminal's is.
+    if (statusLine_ && !callerLink_) screen_ = VirtualScreen(kLocalRows);
     startMs_ = lastKeyMs_ = lastStatusMs_ = clock_.MonotonicMs();
     if (statusLine_) {
       // Rows 1 to 24 scroll; the status line stays put below them.
@@ -110,6 +113,11 @@ class DoorKit final : public DoorIO {
     screen_.MoveCursor(column, row);
     SendCaller(AnsiCursor(screen_.CursorColumn(), screen_.CursorRow()));
     SendLocal(AnsiCursor(screen_.CursorColumn(), LocalRow(screen_.CursorRow())));
+  }
+
+  void MoveCursorBy(int columns, int rows) override {
+    screen_.MoveCursor(screen_.CursorColumn() + columns, screen_.CursorRow() + rows);
+    SendBoth(AnsiCursorBy(columns, rows));
   }
 
   void ClearScreen() override {

@@ -21,3 +21,11 @@ std::string AnsiBackground(int foreground, int background) {
 std::string AnsiCursor(int column, int row) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "f";
 }
+
+std::string AnsiCursorBy(int columns, int rows) {
+  std::string seq;
+  if (rows != 0) seq += "\x1b[" + std::to_string(rows < 0 ? -rows : rows) + (rows < 0 ? "A" : "B");
+  if (columns != 0)
+    seq += "\x1b[" + std::to_string(columns < 0 ? -columns : columns) + (columns < 0 ? "D" : "C");
+  return seq;
+}

@@ -10,6 +10,9 @@ std::string AnsiForeground(int colour);
 std::string AnsiBackground(int foreground, int background);
 // Escape "[" row ";" column "f".
 std::string AnsiCursor(int column, int row);
+// Escape "[" n "A" / "B" for rows up / down, then "C" / "D" for columns
+// right / left; nothing for a zero.
+std::string AnsiCursorBy(int columns, int rows);
 inline constexpr const char* AnsiClear = "\x1b[2J";
 inline constexpr const char* AnsiClearToEnd = "\x1b[K";
 

@@ -40,17 +40,17 @@ void VirtualScreen::Put(char ch) {
 }
 
 void VirtualScreen::LineFeed() {
-  if (row_ < Rows) {
+  if (row_ < rows_) {
     ++row_;
     return;
   }
-  std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
-  cells_[Rows - 1].fill(Cell{' ', 7, bg_});
+  std::move(cells_.begin() + 1, cells_.begin() + rows_, cells_.begin());
+  cells_[rows_ - 1].fill(Cell{' ', 7, bg_});
 }
 
 void VirtualScreen::MoveCursor(int column, int row) {
   col_ = std::clamp(column, 1, Columns);
-  row_ = std::clamp(row, 1, Rows);
+  row_ = std::clamp(row, 1, rows_);
   pendingWrap_ = false;
 }
 
@@ -73,7 +73,7 @@ std::string VirtualScreen::RowText(int row) const {
 }
 
 std::string VirtualScreen::Text() const {
-  int last = Rows;
+  int last = rows_;
   while (last > 0 && RowText(last).empty()) --last;
   std::string text;
   for (int r = 1; r <= last; ++r) {

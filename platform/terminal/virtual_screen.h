@@ -15,7 +15,12 @@ struct Cell {
 class VirtualScreen {
  public:
   static constexpr int Columns = 80;
-  static constexpr int Rows = 25;
+  static constexpr int Rows = 25;  // the most rows a screen has
+
+  // A screen of rows lines (at most Rows): 24 where a status line takes
+  // the bottom row of a terminal.
+  explicit VirtualScreen(int rows = Rows) : rows_(rows < 1 || rows > Rows ? Rows : rows) {}
+  int RowCount() const { return rows_; }
 
   // Characters at the cursor; CR, LF and BS act as on a terminal, the
   // cursor wraps after column 80 and the screen scrolls past the last row.
@@ -43,6 +48,7 @@ class VirtualScreen {
   void LineFeed();
 
   std::array<std::array<Cell, Columns>, Rows> cells_{};
+  int rows_ = Rows;
   int col_ = 1;
   int row_ = 1;
   int fg_ = 7;

@@ -112,7 +112,7 @@ struct SocketPair {
 // A libvterm terminal of 80 by 25.
 class Terminal {
  public:
-  explicit Terminal(bool utf8 = false) : vt_(vterm_new(25, 80)) {
+  explicit Terminal(bool utf8 = false, int rows = 25) : vt_(vterm_new(rows, 80)) {
     vterm_set_utf8(vt_, utf8);
     screen_ = vterm_obtain_screen(vt_);
     vterm_screen_reset(screen_, 1);

@@ -159,3 +159,42 @@ TEST(DoorOutput, CallerGetsCp437BytesOrUtf8WhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// Relative moves go out as relative sequences; the kit's cursor follows
+// them and stops at the screen's edges, as a terminal's does.
+TEST(DoorOutput, RelativeMovesAreSentAsSuchAndTracked) {
+  RemoteDoor d;
+  d.door->MoveCursor(10, 10);
+  size_t before = d.out.Bytes().size();
+  d.door->MoveCursorBy(37, -9);
+  d.door->MoveCursorBy(-3, 1);
+  d.door->MoveCursorBy(0, 40);
+  EXPECT_EQ(d.out.Bytes().substr(before), "\x1b[9A\x1b[37C\x1b[1B\x1b[3D\x1b[40B");
+  EXPECT_EQ(d.door->CursorColumn(), 44);
+  EXPECT_EQ(d.door->CursorRow(), 25);
+}
+
+// Alone on the local terminal, the kit's screen is the 24 rows above the
+// status line: after scrolling its cursor is on the terminal's last text
+// row, so a remembered position brings the cursor back where it was.
+TEST(DoorOutput, LocalVisitScrollsAboveTheStatusLine) {
+  Visit v(Visit::LocalOnly);
+  for (int i = 0; i < 40; ++i) {
+    v.door->Write("line " + std::to_string(i));
+    v.door->NewLine();
+  }
+  v.door->Write("here");
+  EXPECT_EQ(v.door->CursorRow(), 24);
+  int column = v.door->CursorColumn(), row = v.door->CursorRow();
+  v.door->MoveCursor(1, 1);
+  v.door->MoveCursor(column, row);
+  v.door->Write("!");
+  Terminal t;
+  t.Feed(v.localScreen.Bytes());
+  EXPECT_EQ(t.Row(24), "here!");
+  EXPECT_EQ(t.Row(23), "line 39");
+}
+
+}  // namespace

@@ -20,8 +20,8 @@ std::string TerminalRow(const Terminal& term, int row) {
   return text;
 }
 
-int MachineTop(const Terminal& term) {
-  for (int row = 25; row >= 1; --row) {
+int MachineTop(const Terminal& term, int rows = 25) {
+  for (int row = rows; row >= 1; --row) {
     if (TerminalRow(term, row) == "              ┌─────────────────────┐") return row;
   }
   return 0;
@@ -85,6 +85,24 @@ TEST_F(SlotsOnATerminal, APullShowsTheReelsAndTheAmountCentredBelowThem) {
   EXPECT_GT(magenta.rgb.red, 200);
   EXPECT_LT(magenta.rgb.green, 150);
   EXPECT_GT(magenta.rgb.blue, 200);
+}
+
+// The animation moves the cursor relative to where it stands, so a caller
+// whose terminal has 24 rows, and has scrolled, still sees the machine whole.
+TEST_F(SlotsOnATerminal, TheMachineHoldsOnAScrolledTerminalOf24Rows) {
+  random.unit = {0.9};
+  random.below = {0, 8, 4, 9};
+  Terminal term(true, 24);
+  for (int i = 0; i < 40; ++i) ShowLine(c.screen, "filler");
+  Play("IP", term);
+  int top = MachineTop(term, 24);
+  ASSERT_GT(top, 0);
+  EXPECT_EQ(TerminalRow(term, top + 2), "              │  │ $ │ ¥ │ ⌂ │ ▓ │  │");
+  EXPECT_EQ(TerminalRow(term, top + 4), "              │        100          │███");
+  EXPECT_EQ(TerminalRow(term, top + 5), "              │                     │ ██");
+  EXPECT_EQ(TerminalRow(term, top + 8), "              └─────────────────────┘ ██");
+  EXPECT_NE(callerScreen.Bytes().find("\x1b[9A\x1b[37C"), std::string::npos);
+  EXPECT_NE(callerScreen.Bytes().find("\x1b[20D\x1b[7A"), std::string::npos);
 }
 
 TEST_F(SlotsOnATerminal, TheJackpotAmountGoesOneLineLower) {
