@@ -8,44 +8,12 @@
 
 #include "casino/games/blackjack.h"
 #include "tests/games/game_fixture.h"
+#include "tests/support/screen_rows.h"
 
 namespace {
 
 constexpr Card AceH{1, 0}, SevenC{7, 3}, EightH{8, 0}, EightS{8, 1}, NineH{9, 0}, NineD{9, 2},
     TenH{10, 0}, TenS{10, 1}, KingS{13, 1};
-
-// A row of the screen, and under it the colour of each character written
-// as the colour code that gives it ("0" LightGreen, "!" LightCyan,
-// "@" LightRed, "#" LightMagenta, "$" Yellow, "%" White, digits 1 to 9 as
-// themselves); blanks under it are not checked.
-struct Row {
-  std::string text;
-  std::string colours;
-};
-
-char CodeOf(int foreground) { return "?1234567890!@#$%"[foreground & 15]; }
-
-std::string ColoursOn(const VirtualScreen& screen, int row, const std::string& wanted) {
-  std::string seen;
-  for (size_t i = 0; i < wanted.size() && i < VirtualScreen::Columns; ++i) {
-    seen += wanted[i] == ' ' ? ' ' : CodeOf(screen.At(static_cast<int>(i) + 1, row).Fg);
-  }
-  return seen;
-}
-
-// Finds the first row of the block on the screen and checks the block
-// there, row by row.
-void ExpectRows(const VirtualScreen& screen, const std::vector<Row>& block) {
-  int top = 1;
-  while (top <= screen.RowCount() && screen.RowText(top) != block[0].text) ++top;
-  ASSERT_LE(top + static_cast<int>(block.size()) - 1, screen.RowCount())
-      << "not on the screen: \"" << block[0].text << "\"\n" << screen.Text();
-  for (size_t i = 0; i < block.size(); ++i) {
-    int row = top + static_cast<int>(i);
-    EXPECT_EQ(screen.RowText(row), block[i].text) << "row " << row << "\n" << screen.Text();
-    EXPECT_EQ(ColoursOn(screen, row, block[i].colours), block[i].colours) << block[i].text;
-  }
-}
 
 using BlackjackScreenTest = GameTest;
 
@@ -56,7 +24,7 @@ TEST_F(BlackjackScreenTest, EachScreenShowsItsTextsInTheirColours) {
     const char* name;
     std::vector<Card> cards;  // dealer, dealer, player, player
     std::string keys;
-    std::vector<Row> rows;
+    std::vector<ScreenRow> rows;
   } cases[] = {
       {"table menu after a won game", {TenH, SevenC, TenS, NineD}, "100\rS ",
        {{"  BLACKJACK MENU:",

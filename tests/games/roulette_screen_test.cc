@@ -8,41 +8,9 @@
 
 #include "casino/games/roulette.h"
 #include "tests/games/game_fixture.h"
+#include "tests/support/screen_rows.h"
 
 namespace {
-
-// A row of the screen, and under it the colour of each character written
-// as the colour code that gives it ("0" LightGreen, "!" LightCyan,
-// "@" LightRed, "#" LightMagenta, "$" Yellow, "%" White, digits 1 to 9 as
-// themselves); blanks under it are not checked.
-struct Row {
-  std::string text;
-  std::string colours;
-};
-
-char CodeOf(int foreground) { return "?1234567890!@#$%"[foreground & 15]; }
-
-std::string ColoursOn(const VirtualScreen& screen, int row, const std::string& wanted) {
-  std::string seen;
-  for (size_t i = 0; i < wanted.size() && i < VirtualScreen::Columns; ++i) {
-    seen += wanted[i] == ' ' ? ' ' : CodeOf(screen.At(static_cast<int>(i) + 1, row).Fg);
-  }
-  return seen;
-}
-
-// Finds the first row of the block on the screen and checks the block
-// there, row by row.
-void ExpectRows(const VirtualScreen& screen, const std::vector<Row>& block) {
-  int top = 1;
-  while (top <= screen.RowCount() && screen.RowText(top) != block[0].text) ++top;
-  ASSERT_LE(top + static_cast<int>(block.size()) - 1, screen.RowCount())
-      << "not on the screen: \"" << block[0].text << "\"\n" << screen.Text();
-  for (size_t i = 0; i < block.size(); ++i) {
-    int row = top + static_cast<int>(i);
-    EXPECT_EQ(screen.RowText(row), block[i].text) << "row " << row << "\n" << screen.Text();
-    EXPECT_EQ(ColoursOn(screen, row, block[i].colours), block[i].colours) << block[i].text;
-  }
-}
 
 using RouletteScreenTest = GameTest;
 
@@ -55,7 +23,7 @@ TEST_F(RouletteScreenTest, EachScreenShowsItsTextsInTheirColours) {
     int32_t gold;
     std::vector<uint32_t> results;  // 1 to 100, one a spin
     std::string keys;
-    std::vector<Row> rows;
+    std::vector<ScreenRow> rows;
   } cases[] = {
       // " ROULETTE" is nine characters wide: centred, it starts at column 36.
       {"menu on arrival", 1000, {}, "10\r",
