@@ -91,18 +91,19 @@ bool CopyFile(const std::string& source, const std::string& target) {
     close(in);
     return false;
   }
-  // O_EXCL: a target that appears meanwhile is not overwritten either.
-  int out = OpenRetrying(target, O_WRONLY | O_CREAT | O_EXCL, 0666);
+  // The copy is made under a temporary name and linked into place whole, so
+  // a node that stops half-way never leaves a truncated target; the link,
+  // like O_EXCL, never replaces a target that appeared meanwhile.
+  std::string temp;
+  int out = CreateTempBeside(target, temp);
   if (out < 0) {
     close(in);
     return false;
   }
-  // A copy that stops half-way is removed: a truncated backup must not pass
-  // for a whole one.
   auto abandon = [&] {
     close(in);
     close(out);
-    unlink(target.c_str());
+    unlink(temp.c_str());
   };
   for (;;) {
     ssize_t n = read(in, buffer.data(), buffer.size());
@@ -119,11 +120,15 @@ bool CopyFile(const std::string& source, const std::string& target) {
     }
   }
   close(in);
-  if (close(out) != 0) {
-    unlink(target.c_str());
-    return false;
+  bool whole = fsync(out) == 0;
+  whole = close(out) == 0 && whole;
+  if (whole && link(temp.c_str(), target.c_str()) != 0) {
+    // A file system without hard links still renames; the target was
+    // found missing above.
+    whole = errno != EEXIST && !FileExists(target) && rename(temp.c_str(), target.c_str()) == 0;
   }
-  return true;
+  unlink(temp.c_str());
+  return whole;
 }
 
 std::string AddBackslash(const std::string& directory) {

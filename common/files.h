@@ -27,7 +27,8 @@ bool CopyFile(const std::string& source, const std::string& target);
 std::string AddBackslash(const std::string& directory);  // appends "/"
 std::string DirectoryOf(const std::string& path);        // with its trailing "/"
 
-// The lock file of a data file: its path with the last character made X.
+// The lock file of a data file: its path with the last character made X and
+// its file name in capitals (player.dat is guarded by PLAYER.DAX).
 std::string LockName(const std::string& name);
 
 // A waiting node sleeps this long between looks at a busy lock.
@@ -37,7 +38,7 @@ constexpr int64_t LockPollMs = 4;
 constexpr int64_t LockBreakTicks = 55;
 
 // Creates the lock file of name atomically, waiting while another node holds
-// it; the lock name is used exactly as formed, never case-folded.
+// it; the lock is looked for under that one name, never in another case.
 void LockFile(Clock& clock, const std::string& name);
 void UnlockFile(const std::string& name);
 // Whether a lock file has stood unchanged for at least LockBreakTicks, by its

@@ -11,7 +11,12 @@
 
 std::string LockName(const std::string& name) {
   if (name.empty()) return name;
+  // The lock's own name is upper-case whatever the letter case the data
+  // file was found in, so every peer, TARN included, meets the same lock.
   std::string lock = name;
+  for (size_t i = lock.find_last_of('/') + 1; i < lock.size(); ++i) {
+    if (lock[i] >= 'a' && lock[i] <= 'z') lock[i] = static_cast<char>(lock[i] - 'a' + 'A');
+  }
   lock.back() = 'X';
   return lock;
 }

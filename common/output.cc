@@ -72,7 +72,10 @@ void DelayMs(Screen& s, uint16_t ms) {
 void FatalError(Screen& s, std::string_view message) {
   s.io->SetForeground(White);
   s.io->SetBackground(Black);
-  ShowLine(s, std::string("ERROR: ").append(message));
+  // Straight to the kit: the message names paths, whose tildes and
+  // backticks are characters, not codes.
+  s.io->Write(std::string("ERROR: ").append(message));
+  s.io->NewLine();
   DelayMs(s, 2000);
   EndProgram(*s.io, 0);
 }

@@ -6,7 +6,6 @@
 namespace {
 
 // CASINO.DAT text capacities, lines 1 to 5 and 7.
-constexpr size_t kDirectoryCapacity = 100;
 constexpr size_t kSysopNameCapacity = 50;
 constexpr size_t kHandleCapacity = 20;
 constexpr size_t kBoardNameCapacity = 50;
@@ -51,8 +50,9 @@ uint64_t LenientNumber(const std::string& text) {
 
 CasinoConfig ParseCasinoConfig(const std::vector<std::string>& lines) {
   CasinoConfig c;
-  c.HostDirectory = Cut(Line(lines, 0), kDirectoryCapacity);
-  c.ModuleDirectory = Cut(Line(lines, 1), kDirectoryCapacity);
+  // The directories are paths, never cut to the old 100 characters.
+  c.HostDirectory = Line(lines, 0);
+  c.ModuleDirectory = Line(lines, 1);
   c.SysopName = Cut(Line(lines, 2), kSysopNameCapacity);
   c.SysopHandle = Cut(Line(lines, 3), kHandleCapacity);
   c.BoardName = Cut(Line(lines, 4), kBoardNameCapacity);

@@ -9,8 +9,8 @@
 #include <vector>
 
 struct CasinoConfig {
-  std::string HostDirectory;    // at most 100
-  std::string ModuleDirectory;  // at most 100
+  std::string HostDirectory;    // a path: kept whole
+  std::string ModuleDirectory;  // a path: kept whole
   std::string SysopName;        // at most 50
   std::string SysopHandle;      // at most 20
   std::string BoardName;        // at most 50

@@ -69,17 +69,10 @@ void WriteTextLinesAtomically(const std::string& name, const std::vector<std::st
 void WriteFileAtomically(const std::string& name, const std::string& bytes) {
   const std::string target = ResolveName(name);
   const std::string directory = DirectoryOf(target);
-  const std::string leaf = target.substr(directory.size());
-  // Beside the target, so the rename stays on one file system; pid and a
-  // counter keep the names of nodes and of successive writes apart.
-  static unsigned serial = 0;
+  // Beside the target, so the rename stays on one file system.
   std::string temp;
-  int fd = -1;
-  for (int attempt = 0; fd < 0; ++attempt) {
-    temp = directory + "." + leaf + "." + std::to_string(getpid()) + "." + std::to_string(serial++);
-    fd = OpenRetrying(temp, O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0 && (errno != EEXIST || attempt >= 100)) ThrowIoError(errno, target, "write");
-  }
+  int fd = CreateTempBeside(target, temp);
+  if (fd < 0) ThrowIoError(errno, target, "write");
   auto fail = [&](int code, bool open) {
     if (open) close(fd);
     unlink(temp.c_str());

@@ -4,10 +4,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/install-deps.sh
+echo "Building TGCASINO (the first build takes a minute)..."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" >/dev/null
-if [ -x build/make_world ]; then
+# The world is kept between runs, so the sample players keep what they won;
+# --new-world makes it afresh.
+if [ "${1:-}" = "--new-world" ] || [ ! -f world/tarn/PLAYER.DAT ]; then
+  [ "${1:-}" = "--new-world" ] && shift
   build/make_world world build/TGCASINO
-  exec world/casino/TGCASINO /N1 /G"$PWD/world/tarn" /L "$@"
+else
+  build/make_world --refresh world build/TGCASINO
 fi
-exec build/TGCASINO "$@"
+exec world/casino/TGCASINO /N1 /G"$PWD/world/tarn" /L "$@"

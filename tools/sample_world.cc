@@ -95,7 +95,9 @@ void WriteSampleInfo(const SampleWorld& world, int node, uint8_t recordNumber, b
              FormatNodeInfo(info, static_cast<uint16_t>(info.Minutes)));
 }
 
-SampleWorld MakeSampleWorld(const std::string& root, const std::string& program) {
+namespace {
+
+SampleWorld WorldAt(const std::string& root) {
   SampleWorld w;
   fs::create_directories(fs::path(root) / "tarn");
   fs::create_directories(fs::path(root) / "casino");
@@ -104,10 +106,12 @@ SampleWorld MakeSampleWorld(const std::string& root, const std::string& program)
   w.TarnDir = w.Root + "tarn/";
   w.CasinoDir = w.Root + "casino/";
   w.Program = w.CasinoDir + "TGCASINO";
-  // A remade world starts its day book afresh; only files a visit or the
-  // world itself leaves behind are removed, never anything else found there.
-  for (const char* stale : {"TGCPLAY.DAT", "TGCBACK.DAT", "TGCTIME.DAT", "TGCUSAGE.TXT"})
-    fs::remove(w.CasinoDir + stale);
+  return w;
+}
+
+// Only files a visit or the world itself leaves behind are removed, never
+// anything else found there.
+void RemoveVisitLeftovers(const SampleWorld& w) {
   for (const std::string& dir : {w.TarnDir, w.CasinoDir}) {
     for (const auto& entry : fs::directory_iterator(dir)) {
       std::string name = entry.path().filename().string();
@@ -117,6 +121,30 @@ SampleWorld MakeSampleWorld(const std::string& root, const std::string& program)
         fs::remove(entry.path());
     }
   }
+}
+
+void CopyProgram(const SampleWorld& w, const std::string& program) {
+  if (program.empty()) return;
+  fs::copy_file(program, w.Program, fs::copy_options::overwrite_existing);
+  chmod(w.Program.c_str(), 0755);
+}
+
+}  // namespace
+
+SampleWorld RefreshSampleWorld(const std::string& root, const std::string& program) {
+  SampleWorld w = WorldAt(root);
+  RemoveVisitLeftovers(w);
+  WriteSampleInfo(w, 1, 0, true);
+  CopyProgram(w, program);
+  return w;
+}
+
+SampleWorld MakeSampleWorld(const std::string& root, const std::string& program) {
+  SampleWorld w = WorldAt(root);
+  // A remade world starts its day book afresh.
+  for (const char* stale : {"TGCPLAY.DAT", "TGCBACK.DAT", "TGCTIME.DAT", "TGCUSAGE.TXT"})
+    fs::remove(w.CasinoDir + stale);
+  RemoveVisitLeftovers(w);
 
   WriteFileAtomically(w.TarnDir + "TARN.EXE", "");
   std::string records;
@@ -150,9 +178,6 @@ SampleWorld MakeSampleWorld(const std::string& root, const std::string& program)
   config.MaxKidsPerDay = 250;
   WriteLines(w.CasinoDir + "CASINO.DAT", FormatCasinoConfig(config));
 
-  if (!program.empty()) {
-    fs::copy_file(program, w.Program, fs::copy_options::overwrite_existing);
-    chmod(w.Program.c_str(), 0755);
-  }
+  CopyProgram(w, program);
   return w;
 }

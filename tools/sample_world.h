@@ -27,5 +27,10 @@ NodeInfo SampleNodeInfo(uint8_t recordNumber, const std::string& callerName, boo
 // to copy into the casino directory; empty copies nothing.
 SampleWorld MakeSampleWorld(const std::string& root, const std::string& program);
 
+// Readies a world made before for another visit: what the players won and
+// the day book stay, node 1's INFO file is written afresh (a visit uses up
+// its minutes), what a visit left behind goes, and the program is copied in.
+SampleWorld RefreshSampleWorld(const std::string& root, const std::string& program);
+
 // Writes INFO.<node> for the given player of the sample world.
 void WriteSampleInfo(const SampleWorld& world, int node, uint8_t recordNumber, bool local);

@@ -1,9 +1,14 @@
 #include "casino/core/player_database.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "common/files.h"
+#include "common/program_end.h"
 #include "common/records.h"
 #include "common/screen.h"
 
@@ -60,8 +65,19 @@ void BackUpPlayerDatabase(Casino& c) {
   FileLock backLock(ClockOf(c), back);
   // Without a day book the backup is all that is left of today: keep it.
   if (!FileExists(play)) return;
-  if (FileExists(back)) DeleteFile(back);
-  CopyFile(play, back);
+  // The copy is made beside the backup and renamed over it, so a copy that
+  // fails or stops half-way leaves the last backup whole.
+  std::string temp = DirectoryOf(back) + ".TGCBACK.DAT.copy." + std::to_string(getpid());
+  unlink(temp.c_str());
+  if (!CopyFile(play, temp)) {
+    unlink(temp.c_str());
+    return;
+  }
+  if (rename(temp.c_str(), back.c_str()) != 0) {
+    int code = errno;
+    unlink(temp.c_str());
+    ThrowIoError(code, back, "write");
+  }
 }
 
 bool RealNameMatches(const std::string& stored, const std::string& host) {

@@ -11,6 +11,9 @@ namespace {
 
 constexpr int32_t GemsPerChild = 25;
 constexpr int32_t GemLimit = 32'000;
+// The day's tallies are 16-bit fields; over several visits a day they can
+// reach their top, where they stop instead of wrapping negative.
+constexpr int32_t DayTallyLimit = 32'767;
 
 // Returns whether the sale went through; a refusal has shown its reason.
 bool Sell(Casino& c) {
@@ -48,8 +51,10 @@ bool Sell(Casino& c) {
   int32_t paid = UpdateTally(p.Gems, worth, GemLimit);
   p.Gems = static_cast<int16_t>(p.Gems + paid);
   p.Children = static_cast<int16_t>(p.Children - offer);
-  c.Player.GemsReceived = static_cast<int16_t>(c.Player.GemsReceived + worth);
-  c.Player.KidsSold = static_cast<int16_t>(c.Player.KidsSold + offer);
+  c.Player.GemsReceived = static_cast<int16_t>(
+      c.Player.GemsReceived + UpdateTally(c.Player.GemsReceived, worth, DayTallyLimit));
+  c.Player.KidsSold =
+      static_cast<int16_t>(c.Player.KidsSold + UpdateTally(c.Player.KidsSold, offer, DayTallyLimit));
   CommitHostPlayer(c);
   SaveCasinoPlayer(c);
   NewLines(s, 1);

@@ -38,6 +38,7 @@ class TelnetLink final : public DoorLink {
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return true;
     if (n <= 0) return false;
     keys_ = &keys;
+    NeutraliseSubnegotiations(buf, static_cast<size_t>(n));
     telnet_recv(telnet_, buf, static_cast<size_t>(n));
     keys_ = nullptr;
     return !broken_;
@@ -70,6 +71,42 @@ class TelnetLink final : public DoorLink {
     }
   }
 
+  // libtelnet acts on some subnegotiations whatever was agreed: COMPRESS2
+  // starts inflating the input, and a broken ENVIRON or NEW-ENVIRON one
+  // leaves a lone IAC behind as data. We agree to none of them, so their
+  // option byte is renamed to an unassigned one that libtelnet only reports.
+  void NeutraliseSubnegotiations(char* buf, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      unsigned char b = static_cast<unsigned char>(buf[i]);
+      switch (scan_) {
+        case Scan::Data:
+          if (b == TELNET_IAC) scan_ = Scan::Iac;
+          break;
+        case Scan::Iac:
+          scan_ = b == TELNET_SB                   ? Scan::SbOption
+                  : b >= TELNET_WILL && b <= TELNET_DONT ? Scan::Option
+                                                   : Scan::Data;
+          break;
+        case Scan::Option:
+          scan_ = Scan::Data;
+          break;
+        case Scan::SbOption:
+          if (b == TELNET_TELOPT_COMPRESS2 || b == TELNET_TELOPT_ENVIRON ||
+              b == TELNET_TELOPT_NEW_ENVIRON) {
+            buf[i] = static_cast<char>(kUnassignedOption);
+          }
+          scan_ = Scan::Sb;
+          break;
+        case Scan::Sb:
+          if (b == TELNET_IAC) scan_ = Scan::SbIac;
+          break;
+        case Scan::SbIac:
+          scan_ = b == TELNET_SE ? Scan::Data : Scan::Sb;
+          break;
+      }
+    }
+  }
+
   // Enter is CR LF or CR NUL on the wire; either is one CR.
   void Data(char ch) {
     bool afterCr = afterCr_;
@@ -78,7 +115,11 @@ class TelnetLink final : public DoorLink {
     if (keys_) *keys_ += ch;
   }
 
+  static constexpr unsigned char kUnassignedOption = 200;
+  enum class Scan { Data, Iac, Option, SbOption, Sb, SbIac };
+
   int fd_;
+  Scan scan_ = Scan::Data;
   telnet_t* telnet_ = nullptr;
   std::string* keys_ = nullptr;
   bool afterCr_ = false;

@@ -89,6 +89,8 @@ bool Utf8ToCp437::Feed(unsigned char byte, char& out) {
   if (need_ > 0 && (byte & 0xC0) == 0x80) {
     cp_ = (cp_ << 6) | (byte & 0x3F);
     if (--need_ > 0) return false;
+    // An overlong form is no character (C0 9B would be ESC).
+    if (cp_ < 0x80) return false;
     int b = UnicodeToCp437(cp_);
     if (b < 0) return false;
     out = static_cast<char>(b);

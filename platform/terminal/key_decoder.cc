@@ -56,7 +56,12 @@ void KeyDecoder::Feed(unsigned char byte, std::vector<KeyEvent>& out) {
       if (byte == 127) byte = 8;
       if (utf8_) {
         char ch;
-        if (utf8Keys_.Feed(byte, ch)) out.push_back({KeyKind::Char, ch, 0});
+        // A character of several bytes is never a control key, though code
+        // page 437 draws glyphs for those bytes (U+2190, an arrow, is ESC's).
+        if (utf8Keys_.Feed(byte, ch)) {
+          bool control = static_cast<unsigned char>(ch) < 32 || ch == 127;
+          if (byte < 0x80 || !control) out.push_back({KeyKind::Char, ch, 0});
+        }
       } else {
         out.push_back({KeyKind::Char, static_cast<char>(byte), 0});
       }

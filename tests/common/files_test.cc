@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -216,6 +217,7 @@ TEST(CopyFile, CopiesEveryByteAcrossSeveralBlocks) {
   WriteBytes(dir.file("TGCPLAY.DAT"), bytes);
   ASSERT_TRUE(CopyFile(dir.file("TGCPLAY.DAT"), dir.file("TGCBACK.DAT")));
   EXPECT_EQ(ReadBytes(dir.file("TGCBACK.DAT")), bytes);
+  EXPECT_EQ(Entries(dir), (std::set<std::string>{"TGCBACK.DAT", "TGCPLAY.DAT"}));
 
   WriteBytes(dir.file("EMPTY.DAT"), "");
   ASSERT_TRUE(CopyFile(dir.file("EMPTY.DAT"), dir.file("EMPTY.BAK")));
@@ -254,7 +256,34 @@ TEST(CopyFile, AWriteFailureReturnsFalseAndLeavesNoHalfCopy) {
     copied = CopyFile(dir.file("TGCPLAY.DAT"), dir.file("TGCBACK.DAT"));
   }
   EXPECT_FALSE(copied);
+  EXPECT_EQ(Entries(dir), std::set<std::string>{"TGCPLAY.DAT"});
+}
+
+// A node that dies half-way through the backup (here: killed by the file
+// size limit, as by a crash) must not leave a truncated TGCBACK.DAT that a
+// later restoration would take for the day book.
+TEST(CopyFile, ACopyCutShortByACrashLeavesNoTarget) {
+  TempDir dir;
+  const std::string bytes = Pattern(3 * 65535);
+  WriteBytes(dir.file("TGCPLAY.DAT"), bytes);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    rlimit lower{100'000, 100'000};
+    setrlimit(RLIMIT_FSIZE, &lower);
+    signal(SIGXFSZ, SIG_DFL);  // passing the limit kills the process
+    CopyFile(dir.file("TGCPLAY.DAT"), dir.file("TGCBACK.DAT"));
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the copy was not cut short";
   EXPECT_FALSE(FileExists(dir.file("TGCBACK.DAT")));
+  EXPECT_EQ(ReadBytes(dir.file("TGCPLAY.DAT")), bytes);
+
+  // The next backup finds the name free and copies every byte.
+  ASSERT_TRUE(CopyFile(dir.file("TGCPLAY.DAT"), dir.file("TGCBACK.DAT")));
+  EXPECT_EQ(ReadBytes(dir.file("TGCBACK.DAT")), bytes);
 }
 
 TEST(TextFiles, ReadsCrLfAndLfLines) {

@@ -52,7 +52,8 @@ TEST(LockName, ReplacesTheLastCharacterWithX) {
       {"/bbs/tarn/PLAYER.DAT", "/bbs/tarn/PLAYER.DAX"},
       {"LOGNOW.TXT", "LOGNOW.TXX"},
       {"TGCEDIT.CFG", "TGCEDIT.CFX"},
-      {"player.dat", "player.daX"},
+      {"player.dat", "PLAYER.DAX"},
+      {"/bbs/Tarn/player.dat", "/bbs/Tarn/PLAYER.DAX"},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(LockName(c.in), c.out) << c.in;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -10,7 +11,8 @@
 namespace {
 
 // A door that passes everything on to a FakeDoor and keeps a copy of the
-// screen at the moment a key is asked for, to see what a waiting caller sees.
+// screen at the moment a key is asked for (what a waiting caller sees) and
+// when the closing screen is about to clear it.
 class SnapshotDoor final : public DoorIO {
  public:
   explicit SnapshotDoor(FakeDoor& inner) : inner_(inner) {}
@@ -33,9 +35,13 @@ class SnapshotDoor final : public DoorIO {
   void RefreshStatusLine() override { inner_.RefreshStatusLine(); }
   DoorSession& Session() override { return inner_.Session(); }
   int MinutesLeft() override { return inner_.MinutesLeft(); }
-  void ShowClosingScreen() override { inner_.ShowClosingScreen(); }
+  void ShowClosingScreen() override {
+    atClose = inner_.screen;
+    inner_.ShowClosingScreen();
+  }
 
-  std::optional<VirtualScreen> atRead;  // the screen at the first ReadKey
+  std::optional<VirtualScreen> atRead;   // the screen at the first ReadKey
+  std::optional<VirtualScreen> atClose;  // the screen the closing screen clears
 
  private:
   FakeDoor& inner_;
@@ -202,6 +208,31 @@ TEST(FatalError, ShowsTheMessageInWhitePausesAndEndsWithCodeZero) {
   EXPECT_EQ(t.door.Background(), Black);
   EXPECT_EQ(t.clock.SleptMs(), 2000);
   EXPECT_EQ(t.door.closingScreens, 1);
+}
+
+// The message names a path; a tilde or backtick in it is part of the name,
+// not a code, and the whole line stays White on Black.
+TEST(FatalError, WritesTheMessageAsItIsWithoutMarkup) {
+  const std::string messages[] = {
+      "Error1 opening /dosc/PROGRA~1/TARN/INFO.1 File, screaching to program halt!",
+      "Error1 opening /bbs/~Wtarn/`%x~C1E/INFO.1 File",
+  };
+  for (const std::string& message : messages) {
+    FakeClock clock;
+    FakeDoor fake{&clock};
+    SnapshotDoor door{fake};
+    Screen s{&door, &clock, true, 100};
+    fake.SetForeground(LightRed);
+    EXPECT_THROW(FatalError(s, message), ProgramEnd);
+    ASSERT_TRUE(door.atClose.has_value());
+    const std::string line = "ERROR: " + message;
+    EXPECT_EQ(door.atClose->RowText(1), line.substr(0, 80)) << message;
+    for (int col = 1; col <= static_cast<int>(std::min<size_t>(line.size(), 80)); ++col) {
+      EXPECT_EQ(door.atClose->At(col, 1).Fg, White) << message << " column " << col;
+      EXPECT_EQ(door.atClose->At(col, 1).Bg, Black) << message << " column " << col;
+    }
+    EXPECT_EQ(fake.transcript, line + "\n");
+  }
 }
 
 TEST(RestoreVideoMode, BackToLightGrayOnBlack) {

@@ -60,16 +60,19 @@ TEST(CasinoConfig, ReadsNumbersLenientlyInTheirFieldsWidths) {
   }
 }
 
-TEST(CasinoConfig, CutsTextsToTheirCapacitiesAndReadsMissingLinesAsEmpty) {
+// Names keep their capacities; the two directories are paths, which keep
+// their whole length, or a deep installation would never match itself.
+TEST(CasinoConfig, CutsNamesToTheirCapacitiesAndReadsMissingLinesAsEmpty) {
   std::vector<std::string> lines = ConfigLines();
-  lines[0] = std::string(120, 'h');
+  lines[0] = "/" + std::string(150, 'h') + "/";
+  lines[1] = "/" + std::string(130, 'm') + "/";
   lines[2] = std::string(60, 's');
   lines[3] = std::string(25, 'a');
   lines[4] = std::string(51, 'b');
   lines[6] = std::string(21, 'w');
   CasinoConfig c = ParseCasinoConfig(lines);
-  EXPECT_EQ(c.HostDirectory, std::string(100, 'h'));
-  EXPECT_EQ(c.ModuleDirectory, "/bbs/tarn/casino/");
+  EXPECT_EQ(c.HostDirectory, lines[0]);
+  EXPECT_EQ(c.ModuleDirectory, lines[1]);
   EXPECT_EQ(c.SysopName, std::string(50, 's'));
   EXPECT_EQ(c.SysopHandle, std::string(20, 'a'));
   EXPECT_EQ(c.BoardName, std::string(50, 'b'));

@@ -485,6 +485,26 @@ TEST_F(PlayerDatabaseTest, BackupFollowsTheBookButOutlivesItsLoss) {
   EXPECT_FALSE(FileExists(t.module.file("TGCBACK.DAX")));
 }
 
+TEST_F(PlayerDatabaseTest, BackupThatCannotBeTakenLeavesThePreviousOne) {
+  const std::string earlier = Book({Record("Ann Lee", "Annie", 1, 1)});
+  WriteBytes(back(), earlier);
+  std::filesystem::create_directory(play());  // found, but no copy can be made of it
+
+  BackUpPlayerDatabase(t.c);
+
+  EXPECT_EQ(ReadBytes(back()), earlier);
+  std::filesystem::remove(play());
+  // A copy that worked replaces the backup and leaves nothing beside it.
+  const std::string today = Book({Record("John Smith", "Johnny", 4, 1)});
+  WriteBytes(play(), today);
+  BackUpPlayerDatabase(t.c);
+  EXPECT_EQ(ReadBytes(back()), today);
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(t.module.path()))
+    names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"TGCBACK.DAT", "TGCPLAY.DAT"}));
+}
+
 TEST_F(PlayerDatabaseTest, ResetLeavesAnEmptyBookDatedToday) {
   WriteBytes(time(), Stamp(2008, 9, 1));
   WriteBytes(play(), Book({Record("Ann Lee", "Annie", 1, 1)}));

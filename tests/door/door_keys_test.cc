@@ -44,6 +44,21 @@ TEST(DoorKeys, Utf8TerminalKeysMapBackToCp437) {
   EXPECT_FALSE(v.door->KeyWaiting());
 }
 
+// A character typed on a UTF-8 terminal is never a control key, even where
+// code page 437 draws a glyph for the control byte (U+2190 is ESC's).
+TEST(DoorKeys, NoUtf8CharacterTypesAControlKey) {
+  for (const char* typed : {"\xE2\x86\x90", "\xC0\x9B", "\xE2\x8C\x82", "\xC0\x80", "\xE2\x98\xBA"}) {
+    KeyDecoder decoder(true);
+    std::vector<KeyEvent> keys;
+    decoder.Feed(typed, keys);
+    for (const KeyEvent& k : keys) {
+      EXPECT_FALSE(k.Kind == KeyKind::Char &&
+                   (static_cast<unsigned char>(k.Ch) < 32 || k.Ch == 127))
+          << typed;
+    }
+  }
+}
+
 TEST(DoorKeys, KeyDecoderNamesTheKeysDialogsNeed) {
   struct Case {
     const char* bytes;

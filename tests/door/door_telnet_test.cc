@@ -47,6 +47,28 @@ TEST(DoorTelnet, NegotiationsNeverReachTheModule) {
   EXPECT_NE(t.sock.Drain().find("\xFF\xFE\x1F"), std::string::npos);  // DONT NAWS
 }
 
+// Subnegotiations of options never agreed stay the protocol's business: a
+// compression marker does not start inflating the caller's keys, and a
+// broken environment subnegotiation leaves no lone IAC behind as a key.
+TEST(DoorTelnet, UnaskedSubnegotiationsLeaveTheKeysPlain) {
+  {
+    TelnetDoor t;
+    t.Send("a\xFF\xFA\x56\xFF\xF0hello");  // SB COMPRESS2 SE
+    EXPECT_EQ(t.Keys(), "ahello");
+  }
+  for (char option : {'\x24', '\x27'}) {  // ENVIRON, NEW-ENVIRON
+    TelnetDoor t;
+    t.Send(std::string("\xFF\xFA") + option + std::string("\0\xFF\x01\xFF" "A", 5));
+    EXPECT_EQ(t.Keys().find('\xFF'), std::string::npos) << "option " << int(option);
+  }
+  // The same marker split across packets is caught as well.
+  TelnetDoor t;
+  t.Send("b\xFF");
+  t.Send("\xFA");
+  t.Send("\x56\xFF\xF0ok");
+  EXPECT_EQ(t.Keys(), "bok");
+}
+
 TEST(DoorTelnet, CrNulAndCrLfAreOneEnter) {
   TelnetDoor t;
   t.Send(std::string("1\r\0" "2\r\n3", 7));

@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& path = ScratchFile();
   WriteRaw(path, data, size);
   CasinoConfig config = ParseCasinoConfig(ReadTextLines(path));
-  if (config.HostDirectory.size() > 100 || config.ModuleDirectory.size() > 100 ||
-      config.SysopName.size() > 50 || config.SysopHandle.size() > 20 || config.BoardName.size() > 50 ||
+  // The directories are paths and keep their length; the names are cut.
+  if (config.SysopName.size() > 50 || config.SysopHandle.size() > 20 || config.BoardName.size() > 50 ||
       config.JackpotWinner.size() > 20)
     std::abort();
 

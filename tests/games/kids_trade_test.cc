@@ -179,6 +179,24 @@ TEST(KidsTrade, TwoSalesOfTheLimitInOneVisitBothGoThrough) {
             w.DayFileWith({{AtKidsSold, 2, 1'003}, {AtGemsReceived, 2, 25'075}}));
 }
 
+// Several visits a day, each selling a pouch's worth, can carry the day's
+// 16-bit tallies past their top; they stop there rather than turn negative.
+TEST(KidsTrade, DayTalliesStopAtTheirSixteenBitTop) {
+  ServiceWorld w;
+  w.Host(AtChildren, 2, 1'000);
+  w.Day(AtKidsSold, 2, 32'700);
+  w.Day(AtGemsReceived, 2, 30'000);
+  w.Open();
+  w.Type("500\r");
+
+  TradeKidsForGems(w.t.c);
+
+  EXPECT_THAT(w.Transcript(), HasSubstr("  Then she hands you 12,500 Gems in a pouch.\n"));
+  EXPECT_THAT(w.Transcript(), HasSubstr("  You have sold 32767 Kids so far today.\n"));
+  EXPECT_EQ(w.PlayerFile(), w.PlayerFileWith({{AtGems, 2, 12'500}, {AtChildren, 2, 500}}));
+  EXPECT_EQ(w.DayFile(), w.DayFileWith({{AtKidsSold, 2, 32'767}, {AtGemsReceived, 2, 32'767}}));
+}
+
 TEST(KidsTrade, OpeningAndOfferScreenAsTheCallerSeesIt) {
   ServiceWorld w;
   w.t.c.Config.MaxKidsPerDay = 250;

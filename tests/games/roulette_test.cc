@@ -50,7 +50,9 @@ TEST_F(RouletteTest, NetEffectOfASpin) {
     EXPECT_EQ(Saw(" `!    Sorry, you did not win. "), k.sorry);
     bool hit = k.result == static_cast<uint32_t>(k.number);
     EXPECT_EQ(Saw(" `9  C O N G R A T U L A T I O N S!! "), hit);
-    if (hit) EXPECT_TRUE(Saw(" `$Your `%WINNINGS `$are `!250 `$Gold `#!"));
+    if (hit) {
+      EXPECT_TRUE(Saw(" `$Your `%WINNINGS `$are `!250 `$Gold `#!"));
+    }
   }
 }
 
