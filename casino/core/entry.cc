@@ -29,6 +29,9 @@ void InstallFinishNodeInfo(Casino& c) {
 }  // namespace
 
 void StartProgram(Casino& c, const std::string& programPath) {
+  // The casino's start-up turns colour codes on for everything after it, so
+  // the REPORT pager strips the codes of the names in TGCUSAGE.TXT too.
+  c.screen.ColourCodesOn = true;
   c.VisitMode = false;
   InstallExitStep(c.exits, [&c] { ModuleExitStep(c); });
   c.ModuleTitle = std::string("`!") + ProgramName + "`0" + ProgramVersion;

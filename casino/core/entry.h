@@ -30,8 +30,8 @@ struct ProgramOutcome {
 // chain too and is passed on.
 ProgramOutcome RunToEnd(Casino& c, const std::function<void()>& body);
 
-// Start-up steps 2 and 3: VisitMode off, ModuleExitStep at the head of the
-// exit chain, ModuleTitle and HomeDirectory.
+// Start-up: colour codes on, VisitMode off, ModuleExitStep at the head of
+// the exit chain, ModuleTitle and HomeDirectory.
 void StartProgram(Casino& c, const std::string& programPath);
 
 // The dispatch on the first argument. door receives the kit when one has to

@@ -94,4 +94,22 @@ TEST(ReportCommand, WritesPagesAndCleansUpStaleLockFiles) {
   EXPECT_EQ(slept[1] - slept[0], 2500);
 }
 
+// TARN names carry colour codes, and the report file keeps them. The program
+// starts with the translation switch off, as main leaves it; start-up turns
+// it on, so the pager shows the names without their codes.
+TEST(ReportCommand, ThePagerShowsNamesWithoutTheirColourCodes) {
+  TestCasino t;
+  t.c.screen.ColourCodesOn = false;
+  CasinoPlayer player;
+  player.RealName = "John Smith";
+  player.PlayerName = "`!Gareth`0";
+  player.VisitsToday = 1;
+  WriteBytes(t.module.file("TGCPLAY.DAT"), EncodeCasinoPlayer(player));
+  EXPECT_EQ(RunTgcasino(t, {"REPORT"}), 0);
+  ASSERT_NE(ReadBytes(t.module.file("TGCUSAGE.TXT")).find("`!Gareth`0"), std::string::npos);
+  std::string screen = t.door.screen.Text();
+  EXPECT_NE(screen.find("\n Gareth   "), std::string::npos) << screen;
+  EXPECT_EQ(screen.find('`'), std::string::npos) << screen;
+}
+
 }  // namespace
