@@ -51,7 +51,13 @@ void DispatchCommand(Casino& c, const std::vector<std::string>& args,
     SayNotAvailable(word);
     return;
   }
-  if (word == "REPORT") RunReportCommand(c);
+  if (word == "REPORT") {
+    // Of the words after REPORT only /P counts: it scales the pauses as in
+    // a visit, for scripts and tests.
+    c.screen.PausePercent =
+        ParseDoorOptions(std::vector<std::string>(args.begin() + 1, args.end())).PausePercent;
+    RunReportCommand(c);
+  }
   RunVisit(c, args, door);
 }
 

@@ -1,5 +1,6 @@
 // The real TGCASINO, run under a pseudo-terminal as a sysop would run it.
-// These wait in real time for the program's own pauses (a few seconds).
+// No test sits through the program's pauses: REPORT takes /P0, and the
+// usage screen's last pause (3 s on the fake clock elsewhere) is cut short.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -53,6 +54,7 @@ class PtyRun {
   }
 
   void Send(const std::string& keys) { (void)!write(master_, keys.data(), keys.size()); }
+  const std::string& Output() const { return output_; }
 
   Finished Finish(int seconds = 20) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -84,19 +86,20 @@ class PtyRun {
 
 const std::string Binary = std::string(TGC_BINARY_DIR) + "/TGCASINO";
 
-TEST(TgcasinoBinary, WithoutArgumentsShowsTheUsageScreenAndEndsAfterAKey) {
+TEST(TgcasinoBinary, WithoutArgumentsShowsTheUsageScreenAndGoesOnAfterAKey) {
   PtyRun run(Binary, {});
   ASSERT_TRUE(run.Started());
   ASSERT_TRUE(run.WaitFor("Press any key to carry onward"));
   run.Send("x");
-  Finished f = run.Finish();
-  EXPECT_EQ(f.exitCode, 0) << f.output;
+  // The key was taken: the last line comes, and the program is stopped in
+  // its closing pause.
+  ASSERT_TRUE(run.WaitFor("  Returning you to the DOS command line prompt in 3 seconds."));
+  std::string output = run.Output();
   for (const char* line : {"  You are using TGCASINO.EXE v2.30.",
                            "  TGCASINO ERROR:  Invalid command line usage!",
                            "  TGCASINO REPORT  - (Create/Update Customer Activity Report)",
-                           "  TGCASINO.EXE /N1 /GC:\\INTERNET\\TARN",
-                           "  Returning you to the DOS command line prompt in 3 seconds."}) {
-    EXPECT_NE(f.output.find(line), std::string::npos) << line << "\n" << f.output;
+                           "  TGCASINO.EXE /N1 /GC:\\INTERNET\\TARN"}) {
+    EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
   }
 }
 
@@ -107,7 +110,7 @@ TEST(TgcasinoBinary, ReportLooksForTheDatabaseBesideTheResolvedProgram) {
   TempDir home, elsewhere;
   std::filesystem::copy_file(Binary, home.file("TGCASINO"));
   std::filesystem::create_symlink(home.file("TGCASINO"), elsewhere.file("TGCASINO"));
-  PtyRun run(elsewhere.file("TGCASINO"), {"Report"});
+  PtyRun run(elsewhere.file("TGCASINO"), {"Report", "/P0"});
   ASSERT_TRUE(run.Started());
   Finished f = run.Finish();
   EXPECT_EQ(f.exitCode, 0) << f.output;

@@ -45,6 +45,19 @@ TEST(ReportCommand, WithoutTheDatabaseCreatesNoReport) {
   EXPECT_EQ(t.clock.SleptMs(), 2000);
 }
 
+// /P after the word scales REPORT's pauses as it does a visit's.
+TEST(ReportCommand, TakesThePauseScaleOfTheDoorOptions) {
+  struct Case {
+    const char* scale;
+    int64_t slept;
+  } cases[] = {{"/P0", 0}, {"-p50", 1000}, {"/P100", 2000}};
+  for (const Case& k : cases) {
+    TestCasino t;
+    EXPECT_EQ(RunTgcasino(t, {"REPORT", k.scale}), 0) << k.scale;
+    EXPECT_EQ(t.clock.SleptMs(), k.slept) << k.scale;
+  }
+}
+
 TEST(ReportCommand, TheWordIsMatchedInAnyLetterCase) {
   for (const char* word : {"report", "Report", "rEpOrT"}) {
     TestCasino t;
