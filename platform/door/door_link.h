@@ -29,5 +29,5 @@ std::unique_ptr<DoorLink> MakeTelnetLink(int fd, int wakeFd = -1);
 
 // Writes all of bytes, waiting while a slow line drains; false on a broken
 // line, one from which no byte has left for 30 seconds, or when wakeFd is
-// ready. Never blocks for ever, and never raises SIGPIPE on a socket.
+// ready. A socket is never written blocking and never raises SIGPIPE.
 bool WriteAll(int fd, std::string_view bytes, int wakeFd = -1);
