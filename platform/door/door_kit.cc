@@ -50,7 +50,10 @@ class DoorKit final : public DoorIO {
         callerUtf8_(st.CallerUtf8), localUtf8_(st.LocalUtf8) {
     session_.MinutesAtEntry = std::min(session_.MinutesAtEntry, 180);
     if (st.CallerIn >= 0 || st.CallerOut >= 0) {
-      callerLink_ = st.Telnet ? MakeTelnetLink(st.CallerIn) : MakeRawLink(st.CallerIn, st.CallerOut);
+      // A write to a stuck caller gives way to SIGHUP or SIGTERM. The local
+      // console's does not: it must still get the terminal's reset.
+      callerLink_ = st.Telnet ? MakeTelnetLink(st.CallerIn, st.SignalFd)
+                              : MakeRawLink(st.CallerIn, st.CallerOut, st.SignalFd);
       caller_.link = callerLink_.get();
       caller_.decoder = KeyDecoder(callerUtf8_);
       caller_.open = st.CallerIn >= 0;

@@ -18,11 +18,16 @@ class DoorLink {
   virtual bool Send(std::string_view bytes) = 0;
 };
 
+// wakeFd, when not -1, becomes readable when the visit is to end (the
+// kit's signal pipe): a write waiting on a full line then gives up.
+
 // Bytes as they are, in on inFd and out on outFd (may be the same).
-std::unique_ptr<DoorLink> MakeRawLink(int inFd, int outFd);
+std::unique_ptr<DoorLink> MakeRawLink(int inFd, int outFd, int wakeFd = -1);
 // Telnet on a socket (libtelnet): 0xFF doubled out, negotiations and
 // subnegotiations stripped in, CR NUL and CR LF read as one CR.
-std::unique_ptr<DoorLink> MakeTelnetLink(int fd);
+std::unique_ptr<DoorLink> MakeTelnetLink(int fd, int wakeFd = -1);
 
-// Writes all of bytes; false on a broken line.
-bool WriteAll(int fd, std::string_view bytes);
+// Writes all of bytes, waiting while a slow line drains; false on a broken
+// line, one from which no byte has left for 30 seconds, or when wakeFd is
+// ready. A socket is never written blocking and never raises SIGPIPE.
+bool WriteAll(int fd, std::string_view bytes, int wakeFd = -1);

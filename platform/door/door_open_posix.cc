@@ -62,6 +62,7 @@ class OwnedDoor final : public DoorIO {
   void SetForeground(int colour) override { kit_->SetForeground(colour); }
   void SetBackground(int colour) override { kit_->SetBackground(colour); }
   void MoveCursor(int column, int row) override { kit_->MoveCursor(column, row); }
+  void MoveCursorBy(int columns, int rows) override { kit_->MoveCursorBy(columns, rows); }
   void ClearScreen() override { kit_->ClearScreen(); }
   void ClearToEndOfLine() override { kit_->ClearToEndOfLine(); }
   int Foreground() const override { return kit_->Foreground(); }

@@ -23,7 +23,7 @@ const telnet_telopt_t kOptions[] = {
 
 class TelnetLink final : public DoorLink {
  public:
-  explicit TelnetLink(int fd) : fd_(fd) {
+  TelnetLink(int fd, int wakeFd) : fd_(fd), wake_(wakeFd) {
     telnet_ = telnet_init(kOptions, &TelnetLink::OnEvent, 0, this);
     telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_ECHO);
     telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_SGA);
@@ -60,7 +60,7 @@ class TelnetLink final : public DoorLink {
         for (size_t i = 0; i < ev.data.size; ++i) Data(ev.data.buffer[i]);
         break;
       case TELNET_EV_SEND:
-        if (!broken_ && !WriteAll(fd_, std::string_view(ev.data.buffer, ev.data.size))) {
+        if (!broken_ && !WriteAll(fd_, std::string_view(ev.data.buffer, ev.data.size), wake_)) {
           broken_ = true;
         }
         break;
@@ -119,6 +119,7 @@ class TelnetLink final : public DoorLink {
   enum class Scan { Data, Iac, Option, SbOption, Sb, SbIac };
 
   int fd_;
+  int wake_;
   Scan scan_ = Scan::Data;
   telnet_t* telnet_ = nullptr;
   std::string* keys_ = nullptr;
@@ -128,4 +129,6 @@ class TelnetLink final : public DoorLink {
 
 }  // namespace
 
-std::unique_ptr<DoorLink> MakeTelnetLink(int fd) { return std::make_unique<TelnetLink>(fd); }
+std::unique_ptr<DoorLink> MakeTelnetLink(int fd, int wakeFd) {
+  return std::make_unique<TelnetLink>(fd, wakeFd);
+}
