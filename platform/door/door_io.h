@@ -36,9 +36,7 @@ class DoorIO {
   virtual void MoveCursor(int column, int row) = 0;  // 1-based
   // A move relative to the cursor, stopping at the screen's edges. The kit
   // sends it as a relative move, which holds on a screen of any height.
-  virtual void MoveCursorBy(int columns, int rows) {
-    MoveCursor(CursorColumn() + columns, CursorRow() + rows);
-  }
+  virtual void MoveCursorBy(int columns, int rows) = 0;
   virtual void ClearScreen() = 0;                    // cursor to 1,1
   virtual void ClearToEndOfLine() = 0;
 

@@ -58,6 +58,9 @@ class FakeDoor final : public DoorIO {
   void SetForeground(int colour) override { screen.SetForeground(colour); }
   void SetBackground(int colour) override { screen.SetBackground(colour); }
   void MoveCursor(int column, int row) override { screen.MoveCursor(column, row); }
+  void MoveCursorBy(int columns, int rows) override {
+    screen.MoveCursor(screen.CursorColumn() + columns, screen.CursorRow() + rows);
+  }
   void ClearScreen() override;
   void ClearToEndOfLine() override { screen.ClearToEndOfLine(); }
   int Foreground() const override { return screen.Foreground(); }

@@ -49,6 +49,7 @@ class WatchedDoor final : public DoorIO {
   void SetForeground(int colour) override { inner_.SetForeground(colour); }
   void SetBackground(int colour) override { inner_.SetBackground(colour); }
   void MoveCursor(int column, int row) override { inner_.MoveCursor(column, row); }
+  void MoveCursorBy(int columns, int rows) override { inner_.MoveCursorBy(columns, rows); }
   void ClearScreen() override { inner_.ClearScreen(); }
   void ClearToEndOfLine() override { inner_.ClearToEndOfLine(); }
   int Foreground() const override { return inner_.Foreground(); }
