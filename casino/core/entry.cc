@@ -101,6 +101,10 @@ void RunVisit(Casino& c, const std::vector<std::string>& args, std::unique_ptr<D
     door = OpenDoor(options, session, *c.screen.clock);
     c.screen.io = door.get();
   }
+  // The kit knows best whether the visit is local: /H can make a port-0
+  // visit remote, and a remote caller keeps the shorter limit.
+  c.screen.io->Session().InactivityMinutes =
+      c.screen.io->Session().Local ? LocalInactivityMinutes : RemoteInactivityMinutes;
   c.screen.PausePercent = options.PausePercent;
   c.screen.ColourCodesOn = true;
 

@@ -86,13 +86,14 @@ class OwnedDoor final : public DoorIO {
 
 int DoorSignalFd() {
   if (gSignalPipe[0] >= 0) return gSignalPipe[0];
+  // A write to a dropped line fails with EPIPE instead of killing us, even
+  // when no signal pipe can be had.
+  signal(SIGPIPE, SIG_IGN);
   if (::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
   struct sigaction sa {};
   sa.sa_handler = OnEndSignal;
   sigemptyset(&sa.sa_mask);
   for (int sig : {SIGHUP, SIGTERM, SIGINT}) sigaction(sig, &sa, nullptr);
-  // A write to a dropped line fails with EPIPE instead of killing us.
-  signal(SIGPIPE, SIG_IGN);
   return gSignalPipe[0];
 }
 
