@@ -149,7 +149,10 @@ class DoorKit final : public DoorIO {
 
   char ReadKey() override {
     for (;;) {
-      if (hungUp_ || signalled_) EndVisit();
+      if (signalled_ || (hungUp_ && visit_)) EndVisit();
+      // Outside a visit there is no caller to lose: a sysop's command run
+      // without a keyboard reads Enter once its input has ended.
+      if (hungUp_ && keys_.empty()) return '\r';
       if (kickPending_) ThrowOut();
       if (chatPending_) Chat();
       // Time runs out even under typed-ahead keys (the sysop's F8).

@@ -148,6 +148,26 @@ TEST(DoorHangUp, EndOfInputEndsTheVisitWithCode1) {
   }
 }
 
+// A sysop command run without a keyboard (from cron, say) reads Enter at
+// every key wait once its input has ended, and so runs to its end.
+TEST(DoorHangUp, OutsideAVisitTheEndOfTheKeyboardReadsAsEnter) {
+  FakeClock clock;
+  ScriptedWaiter waiter{clock};
+  Pipe keys;
+  MemoryOut screen;
+  DoorStreams st;
+  st.LocalIn = keys.ReadEnd();
+  st.LocalOut = screen.fd;
+  st.Visit = false;
+  std::unique_ptr<DoorIO> console = OpenDoorStreams(st, TestSession(), clock, &waiter);
+  waiter.script.push_back({clock.MonotonicMs() + 1000, keys.WriteEnd(), "y"});
+  waiter.script.push_back({clock.MonotonicMs() + 2000, keys.WriteEnd(), "", /*Close=*/true});
+  keys.fds[1] = -1;
+  EXPECT_EQ(console->ReadKey(), 'y');
+  EXPECT_EQ(console->ReadKey(), '\r');
+  EXPECT_EQ(console->ReadKey(), '\r');
+}
+
 TEST(DoorHangUp, ASysopConsoleClosingUnderARemoteVisitIsNoHangUp) {
   Visit v(Visit::Both);
   v.waiter.script.push_back({v.Ms(1), v.localKeys.WriteEnd(), "", true});
