@@ -13,29 +13,13 @@ namespace {
 // A door that passes everything on to a FakeDoor and keeps a copy of the
 // screen at the moment a key is asked for (what a waiting caller sees) and
 // when the closing screen is about to clear it.
-class SnapshotDoor final : public DoorIO {
+class SnapshotDoor final : public ForwardingDoor {
  public:
-  explicit SnapshotDoor(FakeDoor& inner) : inner_(inner) {}
-  void Write(std::string_view text) override { inner_.Write(text); }
-  void NewLine() override { inner_.NewLine(); }
-  void SetForeground(int colour) override { inner_.SetForeground(colour); }
-  void SetBackground(int colour) override { inner_.SetBackground(colour); }
-  void MoveCursor(int column, int row) override { inner_.MoveCursor(column, row); }
-  void MoveCursorBy(int columns, int rows) override { inner_.MoveCursorBy(columns, rows); }
-  void ClearScreen() override { inner_.ClearScreen(); }
-  void ClearToEndOfLine() override { inner_.ClearToEndOfLine(); }
-  int Foreground() const override { return inner_.Foreground(); }
-  int Background() const override { return inner_.Background(); }
-  int CursorColumn() const override { return inner_.CursorColumn(); }
-  int CursorRow() const override { return inner_.CursorRow(); }
-  bool KeyWaiting() override { return inner_.KeyWaiting(); }
+  using ForwardingDoor::ForwardingDoor;
   char ReadKey() override {
     if (!atRead) atRead = inner_.screen;
     return inner_.ReadKey();
   }
-  void RefreshStatusLine() override { inner_.RefreshStatusLine(); }
-  DoorSession& Session() override { return inner_.Session(); }
-  int MinutesLeft() override { return inner_.MinutesLeft(); }
   void ShowClosingScreen() override {
     atClose = inner_.screen;
     inner_.ShowClosingScreen();
@@ -43,9 +27,6 @@ class SnapshotDoor final : public DoorIO {
 
   std::optional<VirtualScreen> atRead;   // the screen at the first ReadKey
   std::optional<VirtualScreen> atClose;  // the screen the closing screen clears
-
- private:
-  FakeDoor& inner_;
 };
 
 // Row 4 is filled with dots first, so the first dot overwritten shows where

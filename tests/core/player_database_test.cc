@@ -518,10 +518,10 @@ TEST_F(PlayerDatabaseTest, ResetLeavesAnEmptyBookDatedToday) {
 
 // Forwards to a FakeDoor and runs another node's work at the moment this
 // node starts its maintenance, between its date check and its record.
-class InterleavingDoor final : public DoorIO {
+class InterleavingDoor final : public ForwardingDoor {
  public:
   InterleavingDoor(FakeDoor& inner, std::function<void()> meanwhile)
-      : inner_(inner), meanwhile_(std::move(meanwhile)) {}
+      : ForwardingDoor(inner), meanwhile_(std::move(meanwhile)) {}
   void Write(std::string_view text) override {
     inner_.Write(text);
     if (meanwhile_ && text.find("Running normal IGM Maintenance") != std::string_view::npos) {
@@ -530,26 +530,8 @@ class InterleavingDoor final : public DoorIO {
       run();
     }
   }
-  void NewLine() override { inner_.NewLine(); }
-  void SetForeground(int colour) override { inner_.SetForeground(colour); }
-  void SetBackground(int colour) override { inner_.SetBackground(colour); }
-  void MoveCursor(int column, int row) override { inner_.MoveCursor(column, row); }
-  void MoveCursorBy(int columns, int rows) override { inner_.MoveCursorBy(columns, rows); }
-  void ClearScreen() override { inner_.ClearScreen(); }
-  void ClearToEndOfLine() override { inner_.ClearToEndOfLine(); }
-  int Foreground() const override { return inner_.Foreground(); }
-  int Background() const override { return inner_.Background(); }
-  int CursorColumn() const override { return inner_.CursorColumn(); }
-  int CursorRow() const override { return inner_.CursorRow(); }
-  bool KeyWaiting() override { return inner_.KeyWaiting(); }
-  char ReadKey() override { return inner_.ReadKey(); }
-  void RefreshStatusLine() override { inner_.RefreshStatusLine(); }
-  DoorSession& Session() override { return inner_.Session(); }
-  int MinutesLeft() override { return inner_.MinutesLeft(); }
-  void ShowClosingScreen() override { inner_.ShowClosingScreen(); }
 
  private:
-  FakeDoor& inner_;
   std::function<void()> meanwhile_;
 };
 

@@ -97,6 +97,35 @@ class FakeDoor final : public DoorIO {
   Clock* clock_;
 };
 
+// A door that hands every call on to a FakeDoor; a test derives from it to
+// act on the calls it cares about.
+class ForwardingDoor : public DoorIO {
+ public:
+  explicit ForwardingDoor(FakeDoor& inner) : inner_(inner) {}
+
+  void Write(std::string_view text) override { inner_.Write(text); }
+  void NewLine() override { inner_.NewLine(); }
+  void SetForeground(int colour) override { inner_.SetForeground(colour); }
+  void SetBackground(int colour) override { inner_.SetBackground(colour); }
+  void MoveCursor(int column, int row) override { inner_.MoveCursor(column, row); }
+  void MoveCursorBy(int columns, int rows) override { inner_.MoveCursorBy(columns, rows); }
+  void ClearScreen() override { inner_.ClearScreen(); }
+  void ClearToEndOfLine() override { inner_.ClearToEndOfLine(); }
+  int Foreground() const override { return inner_.Foreground(); }
+  int Background() const override { return inner_.Background(); }
+  int CursorColumn() const override { return inner_.CursorColumn(); }
+  int CursorRow() const override { return inner_.CursorRow(); }
+  bool KeyWaiting() override { return inner_.KeyWaiting(); }
+  char ReadKey() override { return inner_.ReadKey(); }
+  void RefreshStatusLine() override { inner_.RefreshStatusLine(); }
+  DoorSession& Session() override { return inner_.Session(); }
+  int MinutesLeft() override { return inner_.MinutesLeft(); }
+  void ShowClosingScreen() override { inner_.ShowClosingScreen(); }
+
+ protected:
+  FakeDoor& inner_;
+};
+
 // A directory under the system's temporary directory, removed afterwards.
 class TempDir {
  public:

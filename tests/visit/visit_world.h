@@ -26,9 +26,9 @@ enum SampleRecord : uint8_t {
 // module writes: run a step the first time a text has been shown (another
 // node or TARN touching the files mid-visit), and end the visit as the kit
 // does when the caller's time runs out once the scripted keys are used up.
-class WatchedDoor final : public DoorIO {
+class WatchedDoor final : public ForwardingDoor {
  public:
-  explicit WatchedDoor(FakeDoor& inner) : inner_(inner) {}
+  using ForwardingDoor::ForwardingDoor;
 
   void When(std::string text, std::function<void()> action) {
     triggers_.push_back({std::move(text), std::move(action)});
@@ -45,18 +45,6 @@ class WatchedDoor final : public DoorIO {
       }
     }
   }
-  void NewLine() override { inner_.NewLine(); }
-  void SetForeground(int colour) override { inner_.SetForeground(colour); }
-  void SetBackground(int colour) override { inner_.SetBackground(colour); }
-  void MoveCursor(int column, int row) override { inner_.MoveCursor(column, row); }
-  void MoveCursorBy(int columns, int rows) override { inner_.MoveCursorBy(columns, rows); }
-  void ClearScreen() override { inner_.ClearScreen(); }
-  void ClearToEndOfLine() override { inner_.ClearToEndOfLine(); }
-  int Foreground() const override { return inner_.Foreground(); }
-  int Background() const override { return inner_.Background(); }
-  int CursorColumn() const override { return inner_.CursorColumn(); }
-  int CursorRow() const override { return inner_.CursorRow(); }
-  bool KeyWaiting() override { return inner_.KeyWaiting(); }
   char ReadKey() override {
     if (EndWhenKeysRunOut && inner_.keys.empty()) {
       inner_.Write("Your time has expired!");
@@ -65,13 +53,8 @@ class WatchedDoor final : public DoorIO {
     }
     return inner_.ReadKey();
   }
-  void RefreshStatusLine() override { inner_.RefreshStatusLine(); }
-  DoorSession& Session() override { return inner_.Session(); }
-  int MinutesLeft() override { return inner_.MinutesLeft(); }
-  void ShowClosingScreen() override { inner_.ShowClosingScreen(); }
 
  private:
-  FakeDoor& inner_;
   std::vector<std::pair<std::string, std::function<void()>>> triggers_;
 };
 
