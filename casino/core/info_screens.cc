@@ -4,7 +4,6 @@
 #include "casino/games/hall.h"
 #include "casino/host/host_files.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace {

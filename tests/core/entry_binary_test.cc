@@ -35,7 +35,7 @@ class PtyRun {
     }
   }
   ~PtyRun() {
-    if (pid_ > 0 && exitCode_ < 0) {
+    if (pid_ > 0 && !reaped_) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
@@ -60,8 +60,14 @@ class PtyRun {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < deadline && ReadSome(deadline)) {
     }
+    // A program still running at the deadline has hung: stop it, so the
+    // test fails now rather than at ctest's time-out.
+    if (waitpid(pid_, nullptr, WNOHANG) == 0) kill(pid_, SIGKILL);
     int status = 0;
-    if (waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status)) exitCode_ = WEXITSTATUS(status);
+    if (waitpid(pid_, &status, 0) == pid_) {
+      reaped_ = true;
+      if (WIFEXITED(status)) exitCode_ = WEXITSTATUS(status);
+    }
     return {exitCode_, output_};
   }
 
@@ -81,6 +87,7 @@ class PtyRun {
   pid_t pid_ = -1;
   int master_ = -1;
   int exitCode_ = -1;
+  bool reaped_ = false;
   std::string output_;
 };
 

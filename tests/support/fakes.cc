@@ -86,8 +86,10 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
+// Both fail loudly: two missing files must never compare equal.
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("test cannot read " + path);
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
@@ -96,6 +98,8 @@ std::string ReadBytes(const std::string& path) {
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
+  out.close();
+  if (!out) throw std::runtime_error("test cannot write " + path);
 }
 
 void LeaveStaleLock(const std::string& path) {

@@ -73,6 +73,7 @@ void CheckEightVisits(DayBook kind, int round) {
   SCOPED_TRACE("day book " + std::to_string(static_cast<int>(kind)) + ", round " +
                std::to_string(round));
   BinaryWorld world;
+  const DayStamp day = Today();
   PrepareDayBook(world.w, kind);
   std::vector<HostResult> results(Nodes);
   {
@@ -81,6 +82,8 @@ void CheckEightVisits(DayBook kind, int round) {
       nodes.emplace_back([&, node] { results[node - 1] = RunVisitAsHost(world.w.TarnDir, VisitOnNode(node)); });
     for (std::thread& t : nodes) t.join();
   }
+  // A new day starting among the visits rightly starts a new day book.
+  if (EncodeDayStamp(Today()) != EncodeDayStamp(day)) GTEST_SKIP() << "midnight passed during the visits";
   for (int node = 1; node <= Nodes; ++node) {
     const HostResult& r = results[node - 1];
     EXPECT_EQ(r.StepFailed, "") << "node " << node << "\n" << r.Output;
@@ -102,7 +105,7 @@ void CheckEightVisits(DayBook kind, int round) {
     }
   }
   EXPECT_EQ(names.size(), static_cast<size_t>(Nodes));
-  EXPECT_EQ(ReadBytes(world.w.CasinoDir + "TGCTIME.DAT"), EncodeDayStamp(Today()));
+  EXPECT_EQ(ReadBytes(world.w.CasinoDir + "TGCTIME.DAT"), EncodeDayStamp(day));
 
   // Every player's record as its own visit left it: on-line marker off, and
   // only the damaged one changed by its repairs.

@@ -37,8 +37,8 @@ class WatchedDoor final : public ForwardingDoor {
 
   void Write(std::string_view text) override {
     inner_.Write(text);
-    for (auto& [text, action] : triggers_) {
-      if (action && inner_.transcript.find(text) != std::string::npos) {
+    for (auto& [shown, action] : triggers_) {
+      if (action && inner_.transcript.find(shown) != std::string::npos) {
         auto run = std::move(action);
         action = nullptr;
         run();
@@ -47,7 +47,7 @@ class WatchedDoor final : public ForwardingDoor {
   }
   char ReadKey() override {
     if (EndWhenKeysRunOut && inner_.keys.empty()) {
-      inner_.Write("Your time has expired!");
+      inner_.Write("( *** User Time limit Has Expired *** )");
       inner_.NewLine();
       throw ProgramEnd{1};
     }
