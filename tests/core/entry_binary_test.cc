@@ -62,9 +62,17 @@ class PtyRun {
     }
     // A program still running at the deadline has hung: stop it, so the
     // test fails now rather than at ctest's time-out.
-    if (waitpid(pid_, nullptr, WNOHANG) == 0) kill(pid_, SIGKILL);
     int status = 0;
-    if (waitpid(pid_, &status, 0) == pid_) {
+    pid_t done = 0;
+    while ((done = waitpid(pid_, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+      usleep(5000);
+    }
+    if (done == 0) {
+      kill(pid_, SIGKILL);
+      done = waitpid(pid_, &status, 0);
+    }
+    if (done == pid_) {
       reaped_ = true;
       if (WIFEXITED(status)) exitCode_ = WEXITSTATUS(status);
     }
