@@ -68,3 +68,6 @@ void WriteFileAtomically(const std::string& name, const std::string& bytes);
 std::string ReadRecord(const std::string& name, uint32_t index, uint32_t size);
 void WriteRecord(const std::string& name, uint32_t index, const std::string& bytes);
 uint32_t RecordCount(const std::string& name, uint32_t size);
+// Every whole record of the file, read in one pass; a partial record at the
+// end is left out.
+std::vector<std::string> ReadRecords(const std::string& name, uint32_t size);

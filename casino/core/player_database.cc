@@ -33,11 +33,10 @@ CasinoPlayer ReadPlayer(const std::string& path, uint32_t index) {
   return DecodeCasinoPlayer(ReadRecord(path, index, CasinoPlayerSize));
 }
 
-// The first record of the book that belongs to the visiting player. A
-// partial record at the end of the file is not counted and never read.
-std::optional<uint32_t> FindPlayerRecord(Casino& c, const std::string& path, uint32_t count) {
-  for (uint32_t k = 0; k < count; ++k)
-    if (RealNameMatches(ReadPlayer(path, k).RealName, c.Host.Player.RealName)) return k;
+// The first record of the book that belongs to the visiting player.
+std::optional<uint32_t> FindPlayerRecord(Casino& c, const std::vector<CasinoPlayer>& book) {
+  for (uint32_t k = 0; k < book.size(); ++k)
+    if (RealNameMatches(book[k].RealName, c.Host.Player.RealName)) return k;
   return std::nullopt;
 }
 
@@ -78,6 +77,13 @@ void BackUpPlayerDatabase(Casino& c) {
     unlink(temp.c_str());
     ThrowIoError(code, back, "write");
   }
+}
+
+std::vector<CasinoPlayer> ReadDayBook(const std::string& playPath) {
+  std::vector<CasinoPlayer> book;
+  for (const std::string& record : ReadRecords(playPath, CasinoPlayerSize))
+    book.push_back(DecodeCasinoPlayer(record));
+  return book;
 }
 
 bool RealNameMatches(const std::string& stored, const std::string& host) {
@@ -140,10 +146,11 @@ void MaintainPlayerRecord(Casino& c) {
     // Decided again under the lock: another node may have started today's
     // book since CheckNewDay, and this node joins it rather than replace it.
     if (FileExists(play)) {
-      uint32_t count = RecordCount(play, CasinoPlayerSize);
-      if (std::optional<uint32_t> match = FindPlayerRecord(c, play, count)) {
+      std::vector<CasinoPlayer> book = ReadDayBook(play);
+      uint32_t count = static_cast<uint32_t>(book.size());
+      if (std::optional<uint32_t> match = FindPlayerRecord(c, book)) {
         c.PlayerIndex = *match;
-        c.Player = ReadPlayer(play, *match);
+        c.Player = book[*match];
         if (c.Player.VisitsToday < 255) ++c.Player.VisitsToday;
         if (UpperCase(c.Player.PlayerName) != UpperCase(c.Host.Player.Name)) {
           c.Player.PlayerName = c.Host.Player.Name;
@@ -221,7 +228,9 @@ void SaveCasinoPlayer(Casino& c) {
       uint32_t count = RecordCount(play, CasinoPlayerSize);
       if (c.PlayerIndex >= count ||
           !RealNameMatches(ReadPlayer(play, c.PlayerIndex).RealName, c.Player.RealName)) {
-        std::optional<uint32_t> match = FindPlayerRecord(c, play, count);
+        std::vector<CasinoPlayer> book = ReadDayBook(play);
+        count = static_cast<uint32_t>(book.size());
+        std::optional<uint32_t> match = FindPlayerRecord(c, book);
         c.PlayerIndex = match ? *match : count;
         if (!match && count >= MaxPlayerRecords) {
           c.PlayerIndex = MaxPlayerRecords;  // a full book takes no newcomer

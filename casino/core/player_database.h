@@ -4,6 +4,7 @@
 // Every access rebuilds the path from HomeDirectory and holds the file's lock.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "casino/core/casino.h"
 
@@ -30,6 +31,10 @@ void SaveCasinoPlayer(Casino& c);
 void RestorePlayerDatabase(Casino& c);
 // Replaces TGCBACK.DAT by a copy of TGCPLAY.DAT, under both locks.
 void BackUpPlayerDatabase(Casino& c);
+
+// Every whole record of the day book, read in one pass by a caller that
+// holds its lock; a partial record at the end is neither counted nor read.
+std::vector<CasinoPlayer> ReadDayBook(const std::string& playPath);
 
 // The returning-player test: a stored real name matches when it is not
 // empty and occurs inside the host's real name or equals it in any case.

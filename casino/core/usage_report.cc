@@ -20,11 +20,7 @@ std::string Field(const std::string& text, uint8_t width) { return AlignLeft(tex
 std::vector<CasinoPlayer> ReadPlayers(Casino& c) {
   std::string play = ModuleFile(c, PlayFileName);
   FileLock lock(*c.screen.clock, play);
-  std::vector<CasinoPlayer> players;
-  uint32_t count = RecordCount(play, CasinoPlayerSize);
-  for (uint32_t k = 0; k < count; ++k)
-    players.push_back(DecodeCasinoPlayer(ReadRecord(play, k, CasinoPlayerSize)));
-  return players;
+  return ReadDayBook(play);
 }
 
 std::string SectionOneLine(const CasinoPlayer& p) {

@@ -381,6 +381,12 @@ TEST(RecordFiles, WritesInPlaceAndCreatesAMissingFile) {
   EXPECT_EQ(ReadRecord(dir.file("TGCPLAY.DAT"), 2, 4), "CCCC");
   EXPECT_EQ(RecordCount(dir.file("TGCPLAY.DAT"), 4), 3u);
   EXPECT_EQ(RecordCount(dir.file("TGCPLAY.DAT"), 5), 2u);  // a partial record does not count
+  EXPECT_EQ(ReadRecords(dir.file("TGCPLAY.DAT"), 4),
+            (std::vector<std::string>{"AAAA", "bbbb", "CCCC"}));
+  EXPECT_EQ(ReadRecords(dir.file("TGCPLAY.DAT"), 5), (std::vector<std::string>{"AAAAb", "bbbCC"}));
+  WriteBytes(dir.file("EMPTY.DAT"), "");
+  EXPECT_TRUE(ReadRecords(dir.file("EMPTY.DAT"), 86).empty());
+  EXPECT_THROW(ReadRecords(dir.file("MISSING.DAT"), 86), IoError);
 }
 
 TEST(RecordFiles, ARecordTheFileDoesNotHoldWholeIsAShortRead) {
