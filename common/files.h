@@ -38,11 +38,14 @@ constexpr int64_t LockPollMs = 4;
 constexpr int64_t LockBreakTicks = 55;
 
 // Creates the lock file of name atomically, waiting while another node holds
-// it; the lock is looked for under that one name, never in another case.
+// it; the lock is looked for under that one name, never in another case. A
+// lock is broken once this node has waited LockBreakTicks for it and the
+// lock file has stood that long itself (LockLeftBehind).
 void LockFile(Clock& clock, const std::string& name);
 void UnlockFile(const std::string& name);
 // Whether a lock file has stood unchanged for at least LockBreakTicks, by its
-// modification time: a live lock is held for one transfer, never that long.
+// modification time (or is dated a minute or more into the future): a live
+// lock is held for one transfer, never that long.
 bool LockLeftBehind(const std::string& lockPath);
 
 // LockFile for the life of the object; UnlockFile when it goes.

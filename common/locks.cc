@@ -33,9 +33,11 @@ void LockFile(Clock& clock, const std::string& name) {
     }
     if (errno == EINTR) continue;
     if (errno != EEXIST) ThrowIoError(errno, lock, "create the lock file");
-    // The start of the wait is not renewed: once this node has waited long
-    // enough, any lock it meets is broken at once.
-    if (TicksSince(clock, start) >= LockBreakTicks) {
+    // A lock is broken once this node has waited 55 ticks for it and the
+    // lock itself has stood that long. Another waiter may just have broken a
+    // lock left behind and taken its own: that fresh lock is waited for, or
+    // two nodes would be inside the file at once.
+    if (TicksSince(clock, start) >= LockBreakTicks && LockLeftBehind(lock)) {
       if (unlink(lock.c_str()) != 0 && errno != ENOENT) {
         ThrowIoError(errno, lock, "break the lock file");
       }
@@ -59,6 +61,9 @@ bool LockLeftBehind(const std::string& lockPath) {
   clock_gettime(CLOCK_REALTIME, &now);
   int64_t ageMs = (int64_t{now.tv_sec} - st.st_mtim.tv_sec) * 1000 +
                   (now.tv_nsec - st.st_mtim.tv_nsec) / 1000000;
+  // A lock dated well into the future tells nothing of its age (the clock
+  // was set back); it counts as left behind rather than stand for ever.
+  if (ageMs < -60'000) return true;
   return ageMs * 182 / 10000 >= LockBreakTicks;
 }
 

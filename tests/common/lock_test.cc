@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,7 +75,7 @@ TEST(LockFile, TakesAFreeLockAtOnceAndUnlockRemovesIt) {
 TEST(LockFile, BreaksALockLeftBehindAfter55TicksOfFakeTime) {
   TempDir dir;
   WriteBytes(dir.file("PLAYER.DAT"), "data");
-  WriteBytes(dir.file("PLAYER.DAX"), "left by a node that stopped");
+  LeaveStaleLock(dir.file("PLAYER.DAX"));
   WatchedClock clock;
   LockFile(clock, dir.file("PLAYER.DAT"));
 
@@ -86,6 +87,32 @@ TEST(LockFile, BreaksALockLeftBehindAfter55TicksOfFakeTime) {
   EXPECT_TRUE(FileExists(dir.file("PLAYER.DAX")));
   EXPECT_EQ(ReadBytes(dir.file("PLAYER.DAX")), "");
   EXPECT_EQ(ReadBytes(dir.file("PLAYER.DAT")), "data");
+}
+
+// Two nodes wait on a lock left behind; the other one breaks it first and
+// takes its own. That fresh lock is waited for, not broken in turn.
+TEST(LockFile, ALockAnotherWaiterHasJustTakenIsNotBroken) {
+  TempDir dir;
+  LeaveStaleLock(dir.file("TGCPLAY.DAX"));
+  WatchedClock clock;
+  bool taken = false, released = false;
+  clock.onSleep = [&](int64_t elapsed) {
+    if (elapsed >= kBreakMs - 20 && !taken) {
+      fs::remove(dir.path() / "TGCPLAY.DAX");
+      WriteBytes(dir.file("TGCPLAY.DAX"), "");
+      taken = true;
+    }
+    if (elapsed >= kBreakMs + 500 && !released) {
+      fs::remove(dir.path() / "TGCPLAY.DAX");
+      released = true;
+    }
+  };
+  LockFile(clock, dir.file("TGCPLAY.DAT"));
+  const int64_t waited = clock.fake.MonotonicMs() - clock.startMs;
+  EXPECT_TRUE(released);
+  EXPECT_GE(waited, kBreakMs + 500);
+  EXPECT_LT(waited, kBreakMs + 500 + LockPollMs);
+  EXPECT_TRUE(FileExists(dir.file("TGCPLAY.DAX")));
 }
 
 TEST(LockFile, WaitsForTheHolderAndSleepsBetweenEveryLook) {
@@ -126,6 +153,9 @@ TEST(LockFile, FailingToCreateTheLockIsAnIoError) {
 TEST(LockFile, ALockThatCannotBeBrokenEndsTheWaitWithAnIoError) {
   TempDir dir;
   fs::create_directory(dir.path() / "CASINO.DAX");
+  timespec hourAgo{time(nullptr) - 3600, 0};
+  timespec times[2] = {hourAgo, hourAgo};
+  ASSERT_EQ(utimensat(AT_FDCWD, dir.file("CASINO.DAX").c_str(), times, 0), 0);
   FakeClock clock;
   try {
     LockFile(clock, dir.file("CASINO.DAT"));
