@@ -29,6 +29,10 @@ void RunExitChain(ExitChain& chain) {
       std::fprintf(stderr, "TGCASINO: %s\n", e.what());
     } catch (const ProgramEnd&) {
       // A step that ends the program again just hands on to the next one.
+    } catch (const std::exception& e) {
+      // Whatever failed, the older steps still save the record and write
+      // the INFO file back.
+      std::fprintf(stderr, "TGCASINO: %s\n", e.what());
     }
   }
 }

@@ -1,6 +1,7 @@
 // Choosing and opening the transport of a visit: the local terminal,
 // standard input and output, an inherited socket, or a serial line.
 #include <fcntl.h>
+#include <climits>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -152,7 +153,8 @@ std::unique_ptr<DoorIO> OpenDoor(const DoorOptions& options, const DoorSession& 
   } else {
     int fd;
     if (AllDigits(options.Handle)) {
-      fd = std::atoi(options.Handle.c_str());
+      long n = std::strtol(options.Handle.c_str(), nullptr, 10);
+      fd = n > INT_MAX ? -1 : static_cast<int>(n);
       if (fcntl(fd, F_GETFD) < 0) {
         throw DoorError("/H" + options.Handle + ": no such open descriptor");
       }

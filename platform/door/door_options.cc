@@ -2,14 +2,19 @@
 // value written directly after it.
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 
 #include "platform/door/door_kit.h"
 
 namespace {
 
-// Lenient like the DOS kits: leading digits count, junk reads as 0.
-int NumberOf(const std::string& value) { return std::atoi(value.c_str()); }
+// Lenient like the DOS kits: leading digits count, junk reads as 0; a
+// number too large for an int stops at its limit.
+int NumberOf(const std::string& value) {
+  long n = std::strtol(value.c_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long>(n, INT_MIN, INT_MAX));
+}
 
 }  // namespace
 

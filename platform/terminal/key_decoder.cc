@@ -1,6 +1,6 @@
 #include "platform/terminal/key_decoder.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace {
 
@@ -120,9 +120,24 @@ void KeyDecoder::Feed(unsigned char byte, std::vector<KeyEvent>& out) {
   }
 }
 
+namespace {
+
+// The first number of a sequence's parameters, read without overflow: the
+// caller controls these bytes, and no key's number has more than two digits.
+int FirstParameter(const std::string& params) {
+  int value = 0;
+  for (char ch : params) {
+    if (ch < '0' || ch > '9') break;
+    value = std::min(value * 10 + (ch - '0'), 10000);
+  }
+  return value;
+}
+
+}  // namespace
+
 void KeyDecoder::FinishCsi(char final, std::vector<KeyEvent>& out) {
   if (final == '~') {
-    out.push_back(TildeKey(std::atoi(params_.c_str())));
+    out.push_back(TildeKey(FirstParameter(params_)));
     return;
   }
   KeyEvent key;

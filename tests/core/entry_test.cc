@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -252,6 +254,32 @@ TEST(RunToEnd, AnUnexpectedExceptionStillRunsTheChainAndIsPassedOn) {
   EXPECT_THROW(RunToEnd(t.c, [] { throw std::logic_error("bug"); }), std::logic_error);
   EXPECT_EQ(older.runs, 1);
   EXPECT_TRUE(t.c.exits.Steps.empty());
+}
+
+// A step that fails in any way hands on to the older steps: they save the
+// record and write the INFO file back.
+TEST(ExitChain, AFailingStepDoesNotKeepTheOlderStepsFromRunning) {
+  ExitChain chain;
+  std::vector<std::string> ran;
+  InstallExitStep(chain, [&] { ran.push_back("oldest"); });
+  InstallExitStep(chain, [&] {
+    ran.push_back("bad alloc");
+    throw std::bad_alloc();
+  });
+  InstallExitStep(chain, [&] {
+    ran.push_back("io error");
+    ThrowIoError(EIO, "/srv/tarn/PLAYER.DAT", "write");
+  });
+  InstallExitStep(chain, [&] {
+    ran.push_back("ends again");
+    throw ProgramEnd{1};
+  });
+  testing::internal::CaptureStderr();
+  RunExitChain(chain);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ran, (std::vector<std::string>{"ends again", "io error", "bad alloc", "oldest"}));
+  EXPECT_TRUE(chain.Steps.empty());
+  EXPECT_NE(said.find("PLAYER.DAT"), std::string::npos) << said;
 }
 
 // PLAYER.DAT is a directory: loading the caller's record fails inside the

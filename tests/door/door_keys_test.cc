@@ -30,6 +30,17 @@ TEST(DoorKeys, EscapeSequencesFromEitherSideAreSwallowed) {
   EXPECT_FALSE(v.door->KeyWaiting());
 }
 
+// The caller controls a sequence's numbers: one far too long is no key.
+TEST(DoorKeys, ASequenceWithAnEndlessNumberIsSwallowed) {
+  KeyDecoder decoder;
+  std::vector<KeyEvent> keys;
+  decoder.Feed(std::string("\x1b[99999999999999~x"), keys);
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_NE(keys[0].Kind, KeyKind::Char);
+  EXPECT_EQ(keys[1].Kind, KeyKind::Char);
+  EXPECT_EQ(keys[1].Ch, 'x');
+}
+
 TEST(DoorKeys, BackspaceArrivesAs8AndOtherBytesUnchanged) {
   Visit v(Visit::RemoteOnly);
   v.CallerTypes(0, "a\x7f\b\r\x01\xB0");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/door/door_kit.h"
 
 namespace {
@@ -51,6 +53,10 @@ TEST(DoorOptions, ReadsEveryOptionInEitherCaseWithSlashOrHyphen) {
          EXPECT_EQ(o.Node, 0);
          EXPECT_EQ(o.MinutesLeft, 0);
        }, "numbers that are not numbers read as 0"},
+      {{"/N99999999999", "/P-99999999999"}, [](const DoorOptions& o) {
+         EXPECT_EQ(o.Node, INT_MAX);
+         EXPECT_EQ(o.PausePercent, 0);  // no pause is shorter than none
+       }, "numbers too large stop at the limits"},
   };
   for (const OptionCase& c : cases) {
     SCOPED_TRACE(c.what);
