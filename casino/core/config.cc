@@ -166,8 +166,9 @@ int CleanLockFiles(Casino& c) {
     // A lock another node holds right now is left alone: deleting it would
     // let a third node into the file beside it.
     if (!FileExists(path) || !LockLeftBehind(path)) continue;
-    DeleteFile(path);
-    ++count;
+    // Nodes starting together clean up together: a lock another one has
+    // just deleted is no error, and only a lock really erased is counted.
+    if (TryDeleteFile(path) == 0) ++count;
   }
   return count;
 }

@@ -2,8 +2,12 @@
 // the lock-file clean-up, checked on the virtual screen and on the bytes.
 #include "casino/core/config.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -302,6 +306,19 @@ TEST_F(ConfigTest, CleanLockFilesFindsEverySixInAnyLetterCase) {
     LeaveStaleLock(t.module.file(name));
   EXPECT_EQ(CleanLockFiles(t.c), 6);
   EXPECT_EQ(CleanLockFiles(t.c), 0);
+}
+
+TEST_F(ConfigTest, CleanLockFilesCountsOnlyTheLocksItErased) {
+  // A lock left behind that cannot be erased (here a directory) is neither
+  // counted nor fatal; the visit goes on.
+  std::filesystem::create_directory(t.module.file("TGCTIME.DAX"));
+  timespec hourAgo{time(nullptr) - 3600, 0};
+  timespec times[2] = {hourAgo, hourAgo};
+  ASSERT_EQ(utimensat(AT_FDCWD, t.module.file("TGCTIME.DAX").c_str(), times, 0), 0);
+  LeaveStaleLock(t.module.file("TGCPLAY.DAX"));
+  EXPECT_EQ(CleanLockFiles(t.c), 1);
+  EXPECT_TRUE(std::filesystem::exists(t.module.file("TGCTIME.DAX")));
+  EXPECT_FALSE(FileExists(t.module.file("TGCPLAY.DAX")));
 }
 
 TEST_F(ConfigTest, CleanLockFilesLeavesALockANodeHoldsNow) {
