@@ -67,7 +67,8 @@ bool FileOpenable(const std::string& name) {
 void DeleteFile(const std::string& name) {
   if (!FileOpenable(name)) return;
   std::string path = ResolveName(name);
-  if (unlink(path.c_str()) != 0) ThrowIoError(errno, path, "erase");
+  // Gone already (another node erased it first) is what was asked for.
+  if (unlink(path.c_str()) != 0 && errno != ENOENT) ThrowIoError(errno, path, "erase");
 }
 
 uint8_t TryDeleteFile(const std::string& name) {
