@@ -12,6 +12,10 @@
 // caller adds the result itself.
 int32_t UpdateTally(int32_t current, int32_t gain, int32_t ceiling);
 
+// The ceilings the games, the services and the repairs share.
+inline constexpr int32_t GoldCeiling = 2'000'000'000;  // gold in hand, gold in the bank
+inline constexpr int32_t PointsCeiling = 32'000;       // gems, strength, defence
+
 // An existing entry whose last name component matches name's in any letter
 // case, or name itself when there is none (files are created upper-case).
 // Directories are taken as written. The helpers below that open, test or

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "casino/host/host_files.h"
+#include "common/files.h"
 #include "common/screen.h"
 
 namespace {
 
-constexpr int32_t GoldLimit = 2'000'000'000;
 
 // The host game adds gold in 32-bit registers; its warnings show the sum as
 // the host would see it, wrapped, so the wrap is made explicit here.
@@ -80,7 +80,7 @@ void Withdraw(Casino& c) {
     ShowLine(s, "    `0go `@negative`%!!  `%Withdrawal request is cancelled.");
     return;
   }
-  if (sum > GoldLimit) {
+  if (sum > GoldCeiling) {
     ShowLine(s, "    `@WHOA!!  `%Gold in Hand `!would be:  `$" + FormatGrouped(sum) + " `6Gold Coins.");
     NewLines(s, 1);
     ShowLine(s, "    `!Sorry that amount is not acceptable`%!   `!You can only have");
@@ -101,7 +101,7 @@ void Deposit(Casino& c) {
   HostPlayer& p = c.Host.Player;
   EchoKey(s, 'D');
   NewLines(s, 1);
-  if (p.GoldInBank >= GoldLimit) {
+  if (p.GoldInBank >= GoldCeiling) {
     ShowLine(s, "  `#NOTICE:  `0You already have `!Two Billion `$Gold `0in your account.");
     ShowLine(s, "  `0Therefore, no Gold deposits can be made at this time.");
     return;
@@ -138,7 +138,7 @@ void Deposit(Casino& c) {
     ShowLine(s, "    `0go `@negative`%!!  `%Deposit request is cancelled.");
     return;
   }
-  if (sum > GoldLimit) {
+  if (sum > GoldCeiling) {
     NewLines(s, 1);
     ShowLine(s, "    `@WHOA!!  `%Gold in Bank `!would be:  `$" + FormatGrouped(sum) + " `6Gold Coins.");
     NewLines(s, 1);

@@ -5,8 +5,7 @@
 #include <cstdint>
 
 #include "casino/core/casino.h"
-
-inline constexpr int32_t GoldCeiling = 2'000'000'000;
+#include "common/files.h"
 
 // Credits a payout formed in 64 bits; returns what was credited, which is
 // less than the payout only at the ceiling.

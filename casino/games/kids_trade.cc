@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int32_t GemsPerChild = 25;
-constexpr int32_t GemLimit = 32'000;
 // The day's tallies are 16-bit fields; over several visits a day they can
 // reach their top, where they stop instead of wrapping negative.
 constexpr int32_t DayTallyLimit = 32'767;
@@ -38,17 +37,17 @@ bool Sell(Casino& c) {
     ShowLine(s, "  `%Sorry, but you don't have that many `0Kids `%to sell.");
     return false;
   }
-  if (p.Gems >= GemLimit) {
+  if (p.Gems >= PointsCeiling) {
     NewLines(s, 1);
     ShowLine(s, "  `@\"Problem detected. `!You already have `032,000+ `$Gems.");
     return false;
   }
-  if (p.Gems + worth > GemLimit) {
+  if (p.Gems + worth > PointsCeiling) {
     NewLines(s, 1);
     ShowLine(s, "  `%Sorry, but your `0Pouch `%can't hold that many `0Gems.");
     return false;
   }
-  int32_t paid = UpdateTally(p.Gems, worth, GemLimit);
+  int32_t paid = UpdateTally(p.Gems, worth, PointsCeiling);
   p.Gems = static_cast<int16_t>(p.Gems + paid);
   p.Children = static_cast<int16_t>(p.Children - offer);
   c.Player.GemsReceived = static_cast<int16_t>(

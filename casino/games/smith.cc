@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int32_t PointLimit = 32'000;
 
 // quarters / 4 (quarters >= 0) rounded to the nearest whole number, halves
 // to even; the gains are whole multiples of a quarter, so this is exact.
@@ -117,7 +116,7 @@ void SharpenWeapon(Casino& c) {
   ClearScreen(s);
 
   // The gain is given whether or not the player can pay.
-  const int32_t added = UpdateTally(p.Strength, gain, PointLimit);
+  const int32_t added = UpdateTally(p.Strength, gain, PointsCeiling);
   p.Strength = static_cast<int16_t>(p.Strength + added);
   c.Player.StrengthGained = static_cast<int16_t>(c.Player.StrengthGained + added);
   ShowLine(s, "     `!You `%GAIN `$" + FormatGrouped(added) + " `0Strength Points!");
@@ -179,7 +178,7 @@ void PolishArmour(Casino& c) {
   MorePrompt(s);
   ClearScreen(s);
 
-  const int32_t added = UpdateTally(p.Defence, gain, PointLimit);
+  const int32_t added = UpdateTally(p.Defence, gain, PointsCeiling);
   p.Defence = static_cast<int16_t>(p.Defence + added);
   c.Player.DefenceGained = static_cast<int16_t>(c.Player.DefenceGained + added);
   ShowLine(s, "     `!You `%GAIN `$" + FormatGrouped(added) + " `0Defense Points!");
