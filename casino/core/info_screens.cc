@@ -1,6 +1,6 @@
 #include "casino/core/info_screens.h"
 
-#include "casino/games/game_text.h"
+#include "casino/games/game_gold.h"
 #include "casino/games/hall.h"
 #include "casino/host/host_files.h"
 
@@ -163,11 +163,10 @@ void ShowPlayerStats(Casino& c) {
                                      : std::string("  `%Str. Change   `#: `!None"));
   std::string spouse = FindSpouseName(c);
   if (spouse == " ") spouse = "`@NOT MARRIED";
-  // The amount lost is shown as a positive figure, formed wide so the most
-  // negative tally cannot overflow.
+  // The amount lost is shown as a positive figure.
   std::string gold =
       cp.GoldWonLost < 0
-          ? "  `%Gold Lost    `#: `@" + FormatGroupedWide(-int64_t{cp.GoldWonLost}) + " `%coins"
+          ? "  `%Gold Lost    `#: `@" + GroupedLoss(cp.GoldWonLost) + " `%coins"
           : "  `%Gold Gain    `#: `!" + FormatGrouped(cp.GoldWonLost) + " `%coins";
   ShowRowItems(s, 14, gold, "`0  Spouse's Name `#: `!" + spouse);
   std::string skills;

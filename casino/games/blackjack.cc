@@ -23,8 +23,6 @@ struct Table {
 
 std::string Grouped(int32_t n) { return FormatGrouped(n); }
 
-// |GoldWonLost| without overflow at the 32-bit minimum.
-std::string GroupedAbs(int32_t n) { return FormatGroupedWide(std::llabs(static_cast<int64_t>(n))); }
 
 void ShowHand(Casino& c, const CardSet& hand, bool dealer) {
   Screen& s = c.screen;
@@ -85,7 +83,7 @@ void EnterBet(Casino& c, Table& t) {
   if (wonLost > 0) {
     ShowLine(s, "  `!You have `@WON `$" + Grouped(wonLost) + " `%Gold Coins `!so far today.");
   } else {
-    ShowLine(s, "  `!You have `#LOST `$" + GroupedAbs(wonLost) + " `%Gold Coins `!so far today.");
+    ShowLine(s, "  `!You have `#LOST `$" + GroupedLoss(wonLost) + " `%Gold Coins `!so far today.");
   }
   NewLines(s, 1);
   ShowLine(s, "  `#You have `!" + Grouped(c.Host.Player.GoldInHand) + "`% Gold on Hand. ");
@@ -107,7 +105,7 @@ bool PlaceBet(Casino& c, Table& t) {
     if (wonLost > 0) {
       ShowLine(s, "  `0You have `@WON `$" + Grouped(wonLost) + " `%Gold Coins `0so far today.");
     } else if (wonLost < 0) {
-      ShowLine(s, "  `0You have `#LOST `$" + GroupedAbs(wonLost) + " `%Gold Coins `0so far today.");
+      ShowLine(s, "  `0You have `#LOST `$" + GroupedLoss(wonLost) + " `%Gold Coins `0so far today.");
     }
     NewLines(s, 1);
     ShowLine(s, "  `0You have `$" + Grouped(c.Host.Player.GoldInHand) + " `%Gold Coins `0currently.");
@@ -328,17 +326,6 @@ void ShowTableMenu(Casino& c, const Table& t) {
   ShowText(s, "  `!Enter menu code: `$> `@ ");
 }
 
-void ShowWonLost(Casino& c) {
-  Screen& s = c.screen;
-  int32_t wonLost = c.Player.GoldWonLost;
-  if (wonLost >= 0) {
-    ShowLine(s, "  `!You have `@WON `$" + Grouped(wonLost) + " `%Gold `!so far today.");
-  } else {
-    ShowLine(s, "  `!You have `@LOST `$" + GroupedAbs(wonLost) + " `%Gold `!so far today.");
-  }
-  NewLines(s, 1);
-  DelayMs(s, 3000);
-}
 
 }  // namespace
 
@@ -360,7 +347,7 @@ void PlayBlackjack(Casino& c) {
         seated = t.Bet != 0;
         break;
       case 'V':
-        ShowWonLost(c);
+        ShowGoldWonLost(c);
         break;
       case 'S':
         if (t.Bet == 0) {

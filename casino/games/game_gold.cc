@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "casino/games/game_text.h"
 #include "common/files.h"
+#include "common/screen.h"
 
 namespace {
 
@@ -31,4 +33,20 @@ int32_t CreditGold(Casino& c, int64_t payout) {
 void TakeGold(Casino& c, int32_t amount) {
   c.Host.Player.GoldInHand -= amount;
   AddWonLost(c, -static_cast<int64_t>(amount));
+}
+
+std::string GroupedLoss(int32_t wonLost) {
+  return FormatGroupedWide(-static_cast<int64_t>(wonLost));
+}
+
+void ShowGoldWonLost(Casino& c) {
+  Screen& s = c.screen;
+  int32_t wonLost = c.Player.GoldWonLost;
+  if (wonLost >= 0) {
+    ShowLine(s, "  `!You have `@WON `$" + FormatGrouped(wonLost) + " `%Gold `!so far today.");
+  } else {
+    ShowLine(s, "  `!You have `@LOST `$" + GroupedLoss(wonLost) + " `%Gold `!so far today.");
+  }
+  NewLines(s, 1);
+  DelayMs(s, 3000);
 }

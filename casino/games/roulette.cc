@@ -32,7 +32,7 @@ void EnterBet(Casino& c, Wheel& w) {
   if (wonLost > 0) {
     ShowLine(s, "  `!You have `@WON `$" + FormatGrouped(wonLost) + " `%Gold Coins `!so far today.");
   } else {
-    ShowLine(s, "  `!You have `#LOST `$" + FormatGroupedWide(std::llabs(static_cast<int64_t>(wonLost))) +
+    ShowLine(s, "  `!You have `#LOST `$" + GroupedLoss(wonLost) +
                     " `%Gold Coins `!so far today.");
   }
   NewLines(s, 1);
@@ -73,18 +73,6 @@ void ShowMenu(Casino& c, const Wheel& w) {
   ShowText(s, " `!>`@ ");
 }
 
-void ShowWonLost(Casino& c) {
-  Screen& s = c.screen;
-  int32_t wonLost = c.Player.GoldWonLost;
-  if (wonLost >= 0) {
-    ShowLine(s, "  `!You have `@WON `$" + FormatGrouped(wonLost) + " `%Gold `!so far today.");
-  } else {
-    ShowLine(s, "  `!You have `@LOST `$" + FormatGroupedWide(std::llabs(static_cast<int64_t>(wonLost))) +
-                    " `%Gold `!so far today.");
-  }
-  NewLines(s, 1);
-  DelayMs(s, 3000);
-}
 
 void Spin(Casino& c, const Wheel& w) {
   Screen& s = c.screen;
@@ -175,7 +163,7 @@ void PlayRoulette(Casino& c) {
         ChooseNumber(c, w);
         break;
       case 'V':
-        ShowWonLost(c);
+        ShowGoldWonLost(c);
         break;
       case 'S':
         Spin(c, w);
