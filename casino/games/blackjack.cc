@@ -1,6 +1,5 @@
 #include "casino/games/blackjack.h"
 
-#include <cstdlib>
 
 #include "casino/core/player_database.h"
 #include "casino/games/cards.h"

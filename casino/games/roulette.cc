@@ -1,6 +1,5 @@
 #include "casino/games/roulette.h"
 
-#include <cstdlib>
 
 #include "casino/core/player_database.h"
 #include "casino/games/game_gold.h"
