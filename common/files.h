@@ -64,6 +64,9 @@ class FileLock {
   std::string name_;
 };
 
+// The whole file as bytes.
+std::string ReadWholeFile(const std::string& name);
+
 // Text files: CR LF lines written, LF-only lines read as well.
 std::vector<std::string> ReadTextLines(const std::string& name);
 // Replaces the whole file through a temporary file and a rename.

@@ -52,23 +52,7 @@ uint32_t RecordCount(const std::string& name, uint32_t size) {
 }
 
 std::vector<std::string> ReadRecords(const std::string& name, uint32_t size) {
-  const std::string path = ResolveName(name);
-  int fd = OpenRetrying(path, O_RDONLY);
-  if (fd < 0) ThrowIoError(errno, path, "open");
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int code = errno;
-      close(fd);
-      ThrowIoError(code, path, "read");
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
-  close(fd);
+  const std::string bytes = ReadWholeFile(name);
   std::vector<std::string> records;
   for (size_t at = 0; size > 0 && at + size <= bytes.size(); at += size)
     records.push_back(bytes.substr(at, size));

@@ -8,8 +8,6 @@
 #include "common/posix_io.h"
 #include "common/program_end.h"
 
-namespace {
-
 std::string ReadWholeFile(const std::string& name) {
   const std::string path = ResolveName(name);
   int fd = OpenRetrying(path, O_RDONLY);
@@ -30,6 +28,8 @@ std::string ReadWholeFile(const std::string& name) {
   close(fd);
   return bytes;
 }
+
+namespace {
 
 // Makes the rename itself survive a crash; a file system that cannot sync a
 // directory loses nothing by the attempt.
