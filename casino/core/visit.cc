@@ -50,8 +50,12 @@ void StartVisit(Casino& c) {
 
   if (!FileExists(ModuleFile(c, "CASINO.DAT")))
     RefuseStart(c, "  ERROR #1: IGM can't find required IGM Config File CASINO.DAT.");
-  if (!FileExists(HostFile(c, "PLAYER.DAT")))
+  if (!FileExists(HostFile(c, "PLAYER.DAT"))) {
+    // Nothing to write the record back into: the planned end stays one, and
+    // the exit steps leave TARN's missing file alone.
+    c.Host.Loaded = false;
     RefuseStart(c, "  ERROR #2: IGM can't find the required TARN Player Database File. ");
+  }
 
   LoadConfig(c);
   FindSpouseName(c);
