@@ -142,6 +142,22 @@ bool CopyFile(const std::string& source, const std::string& target, uint64_t lim
   return code == 0;
 }
 
+int FileWriteError(const std::string& name) {
+  // O_NONBLOCK: a FIFO or a device under the name must not hold us.
+  int fd = OpenRetrying(ResolveName(name), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return errno;
+  close(fd);
+  return 0;
+}
+
+int DirectoryWriteError(const std::string& directory) {
+  // The effective ids, as the opens that follow use them.
+  if (faccessat(AT_FDCWD, directory.empty() ? "." : directory.c_str(), W_OK | X_OK,
+                AT_EACCESS) != 0)
+    return errno;
+  return 0;
+}
+
 std::string AddBackslash(const std::string& directory) {
   if (directory.empty()) return directory;
   char last = directory.back();

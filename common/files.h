@@ -32,6 +32,12 @@ uint8_t TryDeleteFile(const std::string& name);  // 255 missing, 0 erased, 1 fai
 bool CopyFile(const std::string& source, const std::string& target,
               uint64_t limit = UINT64_MAX);
 
+// Whether this process may write: 0 when it may, else the system's error
+// number. An existing file is opened for writing and closed, never changed;
+// a directory is asked whether files can be made in it.
+int FileWriteError(const std::string& name);
+int DirectoryWriteError(const std::string& directory);
+
 std::string AddBackslash(const std::string& directory);  // appends "/"
 std::string DirectoryOf(const std::string& path);        // with its trailing "/"
 

@@ -18,6 +18,13 @@ struct ProgramEnd {
   std::string FatalMessage;
 };
 
+// A run refused before it began, such as a command-line mistake: the line
+// that says why, and the exit code.
+struct StartRefused {
+  int ExitCode = 1;
+  std::string Line;
+};
+
 // An input/output error nobody expected: the operating system's error number
 // (or 100 for a short read, 101 for a short write) and the file's path.
 struct IoError : std::runtime_error {

@@ -54,8 +54,9 @@ void DispatchCommand(Casino& c, const std::vector<std::string>& args,
   if (word == "REPORT") {
     // Of the words after REPORT only /P counts: it scales the pauses as in
     // a visit, for scripts and tests.
-    c.screen.PausePercent =
-        ParseDoorOptions(std::vector<std::string>(args.begin() + 1, args.end())).PausePercent;
+    DoorOptions options = ParseDoorOptions(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!options.Mistake.empty()) throw StartRefused{1, options.Mistake};
+    c.screen.PausePercent = options.PausePercent;
     RunReportCommand(c);
   }
   RunVisit(c, args, door);
@@ -80,6 +81,8 @@ void RunVisit(Casino& c, const std::vector<std::string>& args, std::unique_ptr<D
     std::fflush(stdout);
     throw ProgramEnd{0};
   }
+  // Told before anything is read or opened: the BBS's door line is wrong.
+  if (!options.Mistake.empty()) throw StartRefused{1, options.Mistake};
   if (!options.InGameModule) {
     // The kit's drop-file mode is not used: TARN always starts us with /G.
     std::puts("TGCASINO: a visit is started by TARN with /N(node#) /G(path to TARN);"
@@ -142,6 +145,11 @@ ProgramOutcome RunToEnd(Casino& c, const std::function<void()>& body) {
     if (!end.FatalMessage.empty()) LogForSysop(c, end.FatalMessage);
   } catch (const IoError& e) {
     fail(e.Code, e.what());
+  } catch (const StartRefused& e) {
+    // A mistake on the command line, before anything ran: said, not logged.
+    outcome.ExitCode = e.ExitCode;
+    outcome.ErrorLines.push_back("TGCASINO: " + e.Line);
+    failed = true;
   } catch (...) {
     // Not ours to turn into an exit code: main reports it. It and whatever
     // the chain meets after it are still logged and said.

@@ -119,6 +119,54 @@ TEST(Dispatch, SlashQuestionMarkPrintsTheKitsOptionList) {
   EXPECT_EQ(t.door.transcript, "");
 }
 
+// A door line the BBS has wrong is told in one line naming the option, with
+// exit code 1, before any file is read or written.
+TEST(CommandLine, MistakesAreToldInALineNamingTheOptionAndEndWithCodeOne) {
+  struct Case {
+    std::vector<std::string> args;  // "@" stands for the TARN directory
+    std::string line;
+  } cases[] = {
+      {{"/G@"}, "/G@ without /N: the node is missing, like /N1"},
+      {{"/G@", "/P0"}, "/G@ without /N: the node is missing, like /N1"},
+      {{"/Nx1", "/G@"}, "/Nx1: the node must be a number, like /N1"},
+      {{"/N", "/G@"}, "/N: the node must be a number, like /N1"},
+      {{"-n-2", "/G@"}, "-n-2: the node must be a number, like /N1"},
+      {{"/N1", "/G@", "/P-5"}, "/P-5: the pause percentage must be a number of 0 or more, like /P50"},
+      {{"/N1", "/G@", "/Pfast"},
+       "/Pfast: the pause percentage must be a number of 0 or more, like /P50"},
+      {{"/N1", "/G@", "-p"}, "-p: the pause percentage must be a number of 0 or more, like /P50"},
+      {{"/N1x", "/G@", "/P-5"}, "/N1x: the node must be a number, like /N1"},
+      {{"REPORT", "/P-1"}, "/P-1: the pause percentage must be a number of 0 or more, like /P50"},
+  };
+  for (const Case& k : cases) {
+    TestCasino t;
+    MakeTarnWorld(t, 1, 0);
+    std::string tarn = t.host.path().string();
+    std::vector<std::string> args;
+    for (std::string a : k.args) {
+      if (a.ends_with("@")) a = a.substr(0, a.size() - 1) + tarn;
+      args.push_back(a);
+    }
+    std::string line = k.line;
+    if (size_t at = line.find('@'); at != std::string::npos) line.replace(at, 1, tarn);
+    SCOPED_TRACE(line);
+    std::string info = ReadBytes(t.host.file("INFO.1"));
+    std::string players = ReadBytes(t.host.file("PLAYER.DAT"));
+    // As in the real program, a visit has no door open yet; REPORT keeps
+    // the test's console.
+    if (args.front() != "REPORT") t.c.screen.io = nullptr;
+
+    CaptureStderr();
+    int code = RunTgcasino(t, args);
+    EXPECT_EQ(GetCapturedStderr(), "TGCASINO: " + line + "\n");
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(t.door.transcript, "");
+    EXPECT_EQ(ReadBytes(t.host.file("INFO.1")), info);
+    EXPECT_EQ(ReadBytes(t.host.file("PLAYER.DAT")), players);
+    EXPECT_TRUE(std::filesystem::is_empty(t.module.path()));
+  }
+}
+
 TEST(VisitSession, HandsTheKitTheStatusTextsTheCallerAndTheLimits) {
   struct Case {
     int port;

@@ -133,6 +133,7 @@ struct VisitRun {
           std::vector<std::string> extra = {}) {
     t.door.Type(keys);
     std::string tarn = world.w.TarnDir.substr(0, world.w.TarnDir.size() - 1);
+    if (!TarnArgument.empty()) tarn = TarnArgument;
     std::vector<std::string> args = {"/N" + std::to_string(node), "/G" + tarn};
     for (std::string& a : extra) args.push_back(std::move(a));
     try {
@@ -150,6 +151,7 @@ struct VisitRun {
 
   TestCasino t;
   WatchedDoor door{t.door};
+  std::string TarnArgument;  // the /G value; empty: the world's TARN directory
   int exitCode = -1;
   bool outOfKeys = false;
 };
