@@ -5,12 +5,15 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <termios.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace {
@@ -28,8 +31,19 @@ PtyRun::PtyRun(const std::string& program, const std::vector<std::string>& args,
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.Rows);
   size.ws_col = static_cast<unsigned short>(options.Columns);
+  // Closed on exec: its end of file tells that the program's image runs.
+  int exec[2];
+  if (pipe2(exec, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
-  if (pid_ != 0) return;
+  if (pid_ != 0) {
+    close(exec[1]);
+    char b;
+    while (pid_ > 0 && read(exec[0], &b, 1) < 0 && errno == EINTR) {
+    }
+    close(exec[0]);
+    return;
+  }
+  close(exec[0]);
   for (int fd : options.Inherit) fcntl(fd, F_SETFD, 0);
   if (!options.WorkingDirectory.empty() && chdir(options.WorkingDirectory.c_str()) != 0) _exit(126);
   for (const std::string& e : options.Environment) putenv(const_cast<char*>(e.c_str()));
@@ -63,6 +77,37 @@ bool PtyRun::WaitFor(const std::string& text, int seconds) {
 
 void PtyRun::Send(const std::string& keys) { (void)!write(master_, keys.data(), keys.size()); }
 
+void PtyRun::SendIfRoom(const std::string& keys) {
+  pollfd p{master_, POLLOUT, 0};
+  if (poll(&p, 1, 0) == 1 && (p.revents & POLLOUT)) Send(keys);
+}
+
+void PtyRun::ReadFor(int ms) {
+  long long deadline = NowMs() + ms;
+  while (NowMs() < deadline && ReadSome(deadline)) {
+  }
+}
+
+bool PtyRun::SignalKeysOn() const {
+  termios t{};
+  return tcgetattr(master_, &t) == 0 && (t.c_lflag & ISIG) != 0;
+}
+
+bool PtyRun::Holds(int signal) const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  uint64_t held = 0;
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("SigBlk:") || line.starts_with("SigIgn:"))
+      held |= std::stoull(line.substr(7), nullptr, 16);
+  }
+  return (held >> (signal - 1)) & 1;
+}
+
+bool PtyRun::Ended() const {
+  siginfo_t info{};
+  return waitid(P_PID, pid_, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
+}
+
 Finished PtyRun::Finish(int seconds) {
   long long deadline = NowMs() + seconds * 1000LL;
   while (NowMs() < deadline && ReadSome(deadline)) {
@@ -77,8 +122,9 @@ Finished PtyRun::Finish(int seconds) {
   if (done == pid_) {
     reaped_ = true;
     if (WIFEXITED(status)) exitCode_ = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) signal_ = WTERMSIG(status);
   }
-  return {exitCode_, output_};
+  return {exitCode_, output_, signal_};
 }
 
 bool PtyRun::ReadSome(long long deadlineMs) {

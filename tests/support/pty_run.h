@@ -22,6 +22,7 @@ struct PtyOptions {
 struct Finished {
   int exitCode = -1;  // -1: killed at the deadline, or ended by a signal
   std::string output;
+  int signal = 0;     // the signal that ended the program, if one did
 };
 
 class PtyRun {
@@ -32,13 +33,26 @@ class PtyRun {
   PtyRun(const PtyRun&) = delete;
   PtyRun& operator=(const PtyRun&) = delete;
 
+  // True once the program's own image runs (its exec has happened).
   bool Started() const { return pid_ > 0; }
   int Pid() const { return pid_; }
 
   // Reads until text has appeared or the program has closed the terminal.
   bool WaitFor(const std::string& text, int seconds = 20);
   void Send(const std::string& keys);
+  // Sends keys only if the terminal takes them at once (its input queue,
+  // which nobody reads once the program has ended, may be full).
+  void SendIfRoom(const std::string& keys);
+  // Reads what the program writes for up to ms milliseconds.
+  void ReadFor(int ms);
   const std::string& Output() const { return output_; }
+  // Whether the terminal's signal keys (Ctrl-C, Ctrl-\) raise signals now,
+  // that is, whether the program has it out of raw mode.
+  bool SignalKeysOn() const;
+  // Whether the program has ended (it is not reaped: Finish does that).
+  bool Ended() const;
+  // Whether the program has the signal blocked or ignored now.
+  bool Holds(int signal) const;
   // Reads to the end and reaps the program; a program still running at the
   // deadline has hung and is killed, so the test fails now.
   Finished Finish(int seconds = 20);
@@ -49,6 +63,7 @@ class PtyRun {
   int pid_ = -1;
   int master_ = -1;
   int exitCode_ = -1;
+  int signal_ = 0;
   bool reaped_ = false;
   std::string output_;
 };
