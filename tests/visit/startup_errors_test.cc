@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "tests/door/door_harness.h"
-#include "tests/support/pty_run.h"
+#include "tests/support/program_run.h"
 #include "tests/visit/visit_world.h"
 
 namespace {
