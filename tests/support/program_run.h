@@ -60,6 +60,7 @@ class PtyRun {
   bool WaitFor(const std::string& text, int seconds = 20) { return reader_.WaitFor(text, seconds); }
   void Send(const std::string& keys) { reader_.Send(keys); }
   const std::string& Output() const { return reader_.Output(); }
+  ByteReader& Reader() { return reader_; }
   // The terminal's far side gone, as when a BBS drops the caller's line.
   void HangUp();
   // Reads to the end and reaps the program; a program still running at the
