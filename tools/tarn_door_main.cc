@@ -17,6 +17,8 @@
 // The program replaces itself with the module (exec), so the caller's
 // socket stays open exactly as long as the module runs, and the BBS's
 // SIGHUP on a hang-up reaches the module, which saves and writes INFO back.
+// With the caller on a socket the module gets /dev/null as its standard
+// input and output: no local console, no status line, no sysop keys.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -157,7 +159,18 @@ int Run(int argc, char** argv) {
   WriteTextLinesAtomically(o.tarnDir + "INFO." + std::to_string(node),
                            FormatNodeInfo(info, static_cast<uint16_t>(info.Minutes)));
 
-  if (transport.Fd >= 0) fcntl(transport.Fd, F_SETFD, 0);  // the module inherits it
+  if (transport.Fd >= 0) {
+    fcntl(transport.Fd, F_SETFD, 0);  // the module inherits it
+    // The caller is on the socket. A BBS may still run the door on a
+    // terminal nobody reads; the module must not take it for a sysop's
+    // console (status line, sysop keys) and block on it.
+    int null = open("/dev/null", O_RDWR);
+    if (null >= 0) {
+      dup2(null, STDIN_FILENO);
+      dup2(null, STDOUT_FILENO);
+      if (null > STDERR_FILENO) close(null);
+    }
+  }
   std::vector<char*> argvModule;
   for (std::string& a : args) argvModule.push_back(a.data());
   argvModule.push_back(nullptr);

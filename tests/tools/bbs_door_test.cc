@@ -278,7 +278,8 @@ TEST(TarnDoorVisit, OnAnInheritedTelnetSocket) {
 
 // A BBS that names a port: the door connects, gets the caller already
 // stripped of telnet, and holds the connection until the module ends; the
-// BBS closing it is a hang-up.
+// BBS closing it is a hang-up. The BBS runs the door on a terminal of its
+// own, which the module leaves alone: no status line, no sysop's console.
 TEST(TarnDoorVisit, OnAConnectionToThePortTheBbsNames) {
   for (bool hangUp : {false, true}) {
     SCOPED_TRACE(hangUp ? "the BBS closes the connection" : "the caller leaves");
@@ -296,7 +297,7 @@ TEST(TarnDoorVisit, OnAConnectionToThePortTheBbsNames) {
     std::string drop =
         world.Drop(Door32Sys(2, 0, "Tamsin Tinker", "Tam Tinker", 20, 5), "DOOR32.SYS");
 
-    PipeRun run(DoorProgram, {"--connect=" + port, drop, world.w.TarnDir, "/P0"});
+    PtyRun run(DoorProgram, {"--connect=" + port, drop, world.w.TarnDir, "/P0"});
     ASSERT_TRUE(run.Started());
     pollfd p{server, POLLIN, 0};
     ASSERT_EQ(::poll(&p, 1, 20'000), 1) << "the door did not connect";
@@ -324,6 +325,7 @@ TEST(TarnDoorVisit, OnAConnectionToThePortTheBbsNames) {
     EXPECT_EQ(end.exitCode, 0) << end.output;
     EXPECT_NE(bbs.Output().find("Returning to "), std::string::npos);
     EXPECT_EQ(bbs.Output().find("\xFF"), std::string::npos) << "no telnet on a stripped line";
+    EXPECT_EQ(end.output, "") << "the door's own terminal got nothing";
     EXPECT_EQ(world.PlayerOnDisk(Tam).On_Now, 0);
     EXPECT_EQ(world.Info(5)[4], "20");
   }
