@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "tests/wire/caller_writes.h"
 #include "tests/wire/wire_harness.h"
 
 namespace {
@@ -30,6 +31,43 @@ TEST(VisitBytes, EveryLineReceivesTheRecordedBytes) {
     std::string expected = Fixture(name);
     EXPECT_TRUE(v.received == expected)
         << v.received.size() << " bytes received, " << expected.size() << " recorded";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The calls on the caller's line between one wait (a key, a pause) and the
+// next: what one piece of the visit's screens costs.
+std::vector<long> WritesPerWait(WireVisit& v, VisitWorld& world) {
+  std::vector<long> marks;
+  auto mark = [&] { marks.push_back(WritesCounted()); };
+  v.waiter.OnWait = mark;
+  v.watched.OnSleep = [&](int64_t) { mark(); };
+  CountWritesTo(v.line.kit);
+  v.Run(world);
+  CountWritesTo(-1);
+  std::vector<long> pieces;
+  for (size_t i = 1; i < marks.size(); ++i) pieces.push_back(marks[i] - marks[i - 1]);
+  return pieces;
+}
+
+TEST(VisitBytes, EachScreenLeavesInAFewWrites) {
+  for (LineKind kind : {LineKind::Tcp, LineKind::Telnet, LineKind::Pty}) {
+    SCOPED_TRACE(NameOf(kind));
+    VisitWorld world;
+    WireVisit v(kind);
+    std::vector<long> pieces = WritesPerWait(v, world);
+    long most = 0, total = 0;
+    for (long n : pieces) {
+      most = std::max(most, n);
+      total += n;
+    }
+    // The screen a wait leaves behind goes out whole: one call, two for the
+    // odd screen over the kit's buffer, never a failed socket call first.
+    EXPECT_LE(most, 2);
+    EXPECT_LE(total, static_cast<long>(pieces.size()) + 2);
   }
 }
 

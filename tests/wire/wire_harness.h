@@ -189,13 +189,29 @@ inline void ScriptTheVisitsLuck(ScriptRandom& random) {
   random.below = {0, 0, 3, 1, 5, 0, 0, 0};
 }
 
+// The fake clock, with a look at every pause the program makes.
+class WatchedClock final : public Clock {
+ public:
+  explicit WatchedClock(FakeClock& inner) : inner_(inner) {}
+  int64_t MonotonicMs() override { return inner_.MonotonicMs(); }
+  DateTime Now() override { return inner_.Now(); }
+  void SleepMs(int64_t ms) override {
+    if (OnSleep) OnSleep(ms);
+    inner_.SleepMs(ms);
+  }
+  std::function<void(int64_t)> OnSleep;
+
+ private:
+  FakeClock& inner_;
+};
+
 // One program run of the scripted visit on the real kit over a line.
 struct WireVisit {
   explicit WireVisit(LineKind kind, std::string keys = ScriptedVisitKeys)
       : kind(kind), line(kind), waiter(line.test, std::move(keys)) {
     clock.SetDateTime(2008, 9, 3, 15, 4, 9);
     ScriptTheVisitsLuck(random);
-    c.screen.clock = &clock;
+    c.screen.clock = &watched;
     c.random = &random;
   }
   // A test that stopped half-way still lets the reader see the end.
@@ -212,7 +228,7 @@ struct WireVisit {
     DoorStreams st;
     st.CallerIn = st.CallerOut = line.kit;
     st.Telnet = kind == LineKind::Telnet;
-    door = OpenDoorStreams(st, DoorSession{}, clock, &waiter);
+    door = OpenDoorStreams(st, DoorSession{}, watched, &waiter);
     c.screen.io = door.get();
     std::string tarn = world.w.TarnDir.substr(0, world.w.TarnDir.size() - 1);
     std::vector<std::string> args = {"/N1", "/G" + tarn};
@@ -230,6 +246,7 @@ struct WireVisit {
   CallerReader reader{line.test};
   TypingWaiter waiter;
   FakeClock clock;
+  WatchedClock watched{clock};
   ScriptRandom random;
   Casino c;
   std::unique_ptr<DoorIO> door;
