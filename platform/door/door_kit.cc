@@ -161,7 +161,8 @@ class DoorKit final : public DoorIO {
 
   bool CallerGone() override {
     if (!signalled_) PollSignal();
-    return callerGone_ || hungUp_ || signalled_;
+    if (!lineClosed_) PollLineClosed();
+    return callerGone_ || hungUp_ || signalled_ || lineClosed_;
   }
 
   char ReadKey() override {
@@ -245,6 +246,16 @@ class DoorKit final : public DoorIO {
     if (localOut_.empty()) return;
     if (!localGone_ && !localLink_->Send(localOut_)) localGone_ = true;
     localOut_.clear();
+  }
+
+  // The other end of the line has closed (a socket's FIN, a pipe's or a
+  // terminal's hang-up), seen without reading the keys still queued before
+  // it: those are still read, at the key waits that come.
+  void PollLineClosed() {
+    InputSide& side = callerLink_ ? caller_ : local_;
+    if (!side.link || !side.open || side.link->InputFd() < 0) return;
+    pollfd p{side.link->InputFd(), POLLRDHUP, 0};
+    if (::poll(&p, 1, 0) == 1 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR))) lineClosed_ = true;
   }
 
   // SIGHUP or SIGTERM between key waits, seen without waiting.
@@ -495,6 +506,7 @@ class DoorKit final : public DoorIO {
   bool callerGone_ = false;
   bool localGone_ = false;
   bool signalled_ = false;
+  bool lineClosed_ = false;
   bool kickPending_ = false;
   bool chatPending_ = false;
   bool chatting_ = false;

@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -71,7 +73,8 @@ struct CallerLine {
     if (kit >= 0) ::close(kit);
     kit = -1;
   }
-  // The caller hangs up.
+  // The caller hangs up; a reader of this end sees its end.
+  void HangUp() { ::shutdown(test, SHUT_RDWR); }
   void CloseTestEnd() {
     if (test >= 0) ::close(test);
     test = -1;
@@ -95,6 +98,12 @@ class CallerReader {
     std::lock_guard<std::mutex> lock(mutex_);
     return bytes_;
   }
+  // Whether text has arrived within a few seconds.
+  bool WaitFor(const std::string& text) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return arrived_.wait_for(lock, std::chrono::seconds(5),
+                             [&] { return bytes_.find(text) != std::string::npos; });
+  }
 
  private:
   void Join() {
@@ -109,10 +118,12 @@ class CallerReader {
       if (n <= 0) return;  // end of the line (EIO on a pty)
       std::lock_guard<std::mutex> lock(mutex_);
       bytes_.append(buf, static_cast<size_t>(n));
+      arrived_.notify_all();
     }
   }
   int fd_;
   std::mutex mutex_;
+  std::condition_variable arrived_;
   std::string bytes_;
   std::thread thread_;
 };
@@ -131,6 +142,7 @@ class TypingWaiter final : public DoorWaiter {
     if (keys_.empty()) throw OutOfKeys();
     char key = keys_.front();
     keys_.pop_front();
+    ++typed_;
     if (keyFd_ < 0 || ::write(keyFd_, &key, 1) != 1) {
       // The caller has hung up: the kit sees the end of its line.
       return ::poll(fds, static_cast<nfds_t>(count), 0);
@@ -141,11 +153,13 @@ class TypingWaiter final : public DoorWaiter {
   }
 
   size_t KeysLeft() const { return keys_.size(); }
+  size_t KeysTyped() const { return typed_; }
   std::function<void()> OnWait;
 
  private:
   int keyFd_;
   std::deque<char> keys_;
+  size_t typed_ = 0;
 };
 
 // Random values from a script, then zeros (and 0.25 for Unit): every run of
@@ -223,11 +237,13 @@ struct WireVisit {
 
   // Opens the kit on the line and runs the program to its end; the kit's
   // end of the line is closed afterwards, so Received() has every byte.
-  int Run(VisitWorld& world, std::vector<std::string> extra = {}) {
-    WriteSampleInfo(world.w, 1, Gareth, false);
+  // Writes the INFO file first unless told it is in place.
+  int Run(VisitWorld& world, std::vector<std::string> extra = {}, bool writeInfo = true) {
+    if (writeInfo) WriteSampleInfo(world.w, 1, Gareth, false);
     DoorStreams st;
     st.CallerIn = st.CallerOut = line.kit;
     st.Telnet = kind == LineKind::Telnet;
+    st.SignalFd = signalFd;
     door = OpenDoorStreams(st, DoorSession{}, watched, &waiter);
     c.screen.io = door.get();
     std::string tarn = world.w.TarnDir.substr(0, world.w.TarnDir.size() - 1);
@@ -250,6 +266,7 @@ struct WireVisit {
   ScriptRandom random;
   Casino c;
   std::unique_ptr<DoorIO> door;
+  int signalFd = -1;  // DoorSignalFd() for a visit that SIGHUP or SIGTERM may end
   int exitCode = -1;
   std::string received;
 };
