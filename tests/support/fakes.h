@@ -126,6 +126,17 @@ class ForwardingDoor : public DoorIO {
   FakeDoor& inner_;
 };
 
+// Runs f, which must end the program, and returns the exit code.
+template <typename F>
+int EndCodeOf(F&& f) {
+  try {
+    f();
+  } catch (const ProgramEnd& end) {
+    return end.ExitCode;
+  }
+  return -1;
+}
+
 // A directory under the system's temporary directory, removed afterwards.
 class TempDir {
  public:
