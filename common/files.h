@@ -26,7 +26,17 @@ bool FileExists(const std::string& name);
 bool FileOpenable(const std::string& name);
 void DeleteFile(const std::string& name);
 uint8_t TryDeleteFile(const std::string& name);  // 255 missing, 0 erased, 1 failed
-bool CopyFile(const std::string& source, const std::string& target);
+// Copies source to a target that does not exist yet, at most limit bytes
+// of it. False on a failure, with errno saying why (101 for a write that
+// took nothing); a read error of the source is fatal.
+bool CopyFile(const std::string& source, const std::string& target,
+              uint64_t limit = UINT64_MAX);
+
+// Whether this process may write: 0 when it may, else the system's error
+// number. An existing file is opened for writing and closed, never changed;
+// a directory is asked whether files can be made in it.
+int FileWriteError(const std::string& name);
+int DirectoryWriteError(const std::string& directory);
 
 std::string AddBackslash(const std::string& directory);  // appends "/"
 std::string DirectoryOf(const std::string& path);        // with its trailing "/"
@@ -64,8 +74,8 @@ class FileLock {
   std::string name_;
 };
 
-// The whole file as bytes.
-std::string ReadWholeFile(const std::string& name);
+// The whole file as bytes, or only its first limit bytes.
+std::string ReadWholeFile(const std::string& name, uint64_t limit = UINT64_MAX);
 
 // Text files: CR LF lines written, LF-only lines read as well.
 std::vector<std::string> ReadTextLines(const std::string& name);
@@ -78,6 +88,7 @@ void WriteFileAtomically(const std::string& name, const std::string& bytes);
 std::string ReadRecord(const std::string& name, uint32_t index, uint32_t size);
 void WriteRecord(const std::string& name, uint32_t index, const std::string& bytes);
 uint32_t RecordCount(const std::string& name, uint32_t size);
-// Every whole record of the file, read in one pass; a partial record at the
-// end is left out.
-std::vector<std::string> ReadRecords(const std::string& name, uint32_t size);
+// Every whole record of the file, read in one pass, or only its first
+// maxRecords; a partial record at the end is left out.
+std::vector<std::string> ReadRecords(const std::string& name, uint32_t size,
+                                     uint32_t maxRecords = UINT32_MAX);

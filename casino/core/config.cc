@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/files.h"
+#include "common/paths.h"
 #include "common/records.h"
 #include "common/screen.h"
 
@@ -52,7 +53,7 @@ void RepairConfig(Casino& c) {
     field = value;
     c.ConfigDirty = true;
   };
-  fill(k.HostDirectory, c.Host.HostDirectory);
+  fill(k.HostDirectory, AbsoluteDirectory(c.Host.HostDirectory));
   fill(k.ModuleDirectory, c.HomeDirectory);
   fill(k.SysopName, "** Unknown Sysop Name");
   fill(k.SysopHandle, "** Unknown Handle");
@@ -113,7 +114,10 @@ void LoadConfig(Casino& c) {
   NewLines(s, 1);
   if (c.ConfigDirty) MorePrompt(s);
 
-  if (!SamePath(c.HomeDirectory, c.Config.ModuleDirectory)) {
+  // Directories are compared by the place they name: a link or a relative
+  // spelling of the same directory is no move, and must not flip the file
+  // between two spellings visit after visit.
+  if (!SameDirectory(c.HomeDirectory, c.Config.ModuleDirectory)) {
     c.Config.ModuleDirectory = c.HomeDirectory;
     NewLines(s, 1);
     ShowLine(s, "  `@ERROR:  `!Invalid IGM Directory Path detected in `0CASINO.DAT.");
@@ -123,11 +127,12 @@ void LoadConfig(Casino& c) {
     SaveConfig(c);
     MorePrompt(s);
   }
-  if (!SamePath(c.Host.HostDirectory, c.Config.HostDirectory)) {
-    c.Config.HostDirectory = c.Host.HostDirectory;
+  if (!SameDirectory(c.Host.HostDirectory, c.Config.HostDirectory)) {
+    // The file keeps a path that holds from any working directory.
+    c.Config.HostDirectory = AbsoluteDirectory(c.Host.HostDirectory);
     NewLines(s, 1);
     ShowLine(s, "  `@ERROR:  `!Invalid TARN Directory Path detected in `0CASINO.DAT.");
-    ShowLine(s, "  `!TARN Path reset to:  `$" + c.Host.HostDirectory);
+    ShowLine(s, "  `!TARN Path reset to:  `$" + c.Config.HostDirectory);
     ShowLine(s, "  `!IGM Config File rewritten to use corrected TARN Path.");
     NewLines(s, 1);
     SaveConfig(c);

@@ -196,6 +196,86 @@ TEST_F(ConfigTest, DirectoriesDifferingOnlyInLetterCaseAreKept) {
   EXPECT_EQ(CountOf(t.door.transcript, "ERROR:"), 0);
 }
 
+// The sysop's spellings of the directories the file names: through a
+// symbolic link, relative to the working directory, with "." and "..", or
+// without the trailing "/". None is a move: no ERROR line, the file as it was.
+TEST_F(ConfigTest, ASpellingOfTheSameDirectoriesIsNoMove) {
+  namespace fs = std::filesystem;
+  TempDir links;
+  fs::create_directory_symlink(t.host.path(), links.file("tarn"));
+  fs::create_directory_symlink(t.module.path(), links.file("casino"));
+  std::string relativeHost = fs::relative(t.host.path(), fs::current_path()).string();
+  std::string noSlash = t.host.str().substr(0, t.host.str().size() - 1);
+  struct Case {
+    const char* what;
+    std::string givenHost;     // the /G directory
+    std::string storedHost;    // line 1 of CASINO.DAT
+    std::string storedModule;  // line 2
+  } cases[] = {
+      {"/G through a link", links.file("tarn"), t.host.str(), t.module.str()},
+      {"/G relative", relativeHost, t.host.str(), t.module.str()},
+      {"/G with . and ..", t.host.str() + "./../" + t.host.path().filename().string() + "/",
+       t.host.str(), t.module.str()},
+      {"stored through links", t.host.str(), links.file("tarn/"), links.file("casino/")},
+      {"stored relative", t.host.str(), relativeHost + "/", t.module.str()},
+      {"stored without the slash", t.host.str(), noSlash, t.module.str()},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<std::string> lines = installed();
+    lines[0] = k.storedHost;
+    lines[1] = k.storedModule;
+    writeConfig(lines);
+    std::string before = ReadBytes(configPath());
+    t.door.transcript.clear();
+    t.c.Host.HostDirectory = AddBackslash(k.givenHost);
+
+    LoadConfig(t.c);
+
+    EXPECT_EQ(CountOf(t.door.transcript, "ERROR:"), 0) << t.door.transcript;
+    EXPECT_EQ(ReadBytes(configPath()), before);
+    EXPECT_FALSE(t.c.ConfigDirty);
+  }
+}
+
+// A real move is still repaired, and the file gets an absolute path even
+// when the sysop gave a relative one, so it holds from any directory.
+TEST_F(ConfigTest, AMovedTarnDirectoryGivenRelativeIsStoredAbsolute) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> lines = installed();
+  lines[0] = "/srv/old/tarn/";
+  writeConfig(lines);
+  t.c.Host.HostDirectory =
+      AddBackslash(fs::relative(t.host.path(), fs::current_path()).string());
+  t.door.Type(" ");
+
+  LoadConfig(t.c);
+
+  lines[0] = t.host.str();
+  EXPECT_EQ(ReadBytes(configPath()), CrLf(lines));
+  EXPECT_EQ(CountOf(t.door.transcript, "  ERROR:  Invalid TARN Directory Path detected in "),
+            1);
+  EXPECT_NE(t.door.transcript.find("  TARN Path reset to:  " + t.host.str() + "\n"),
+            std::string::npos)
+      << t.door.transcript;
+}
+
+TEST_F(ConfigTest, AnEmptyTarnDirectoryIsFilledAbsolute) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> lines = installed();
+  lines[0] = "";
+  writeConfig(lines);
+  t.c.Host.HostDirectory =
+      AddBackslash(fs::relative(t.host.path(), fs::current_path()).string());
+  t.door.Type("  ");
+
+  LoadConfig(t.c);
+
+  lines[0] = t.host.str();
+  EXPECT_EQ(ReadBytes(configPath()), CrLf(lines));
+  EXPECT_EQ(CountOf(t.door.transcript, "ERROR:"), 0);
+}
+
 TEST_F(ConfigTest, RepairsRideOnTheDirectoryRewrite) {
   std::vector<std::string> lines = installed();
   lines[1] = "/srv/old/tgcasino/";

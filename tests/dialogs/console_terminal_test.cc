@@ -37,11 +37,17 @@ std::function<int()> ConsoleChild(std::function<int(Console&)> use) {
   };
 }
 
+PtyOptions Utf8() {
+  PtyOptions o;
+  o.Utf8 = true;
+  return o;
+}
+
 int AskQuestion(Console& c) { return AskYesNo(c, " Question ", "Shall we?"); }
 
 TEST(ConsoleTerminal, KeysAndTheEscapeKeyAloneAnswerADialog) {
   for (auto [keys, code] : {std::pair<const char*, int>{"n", 2}, {"Y", 1}, {"\x1b", 2}, {"\t\r", 2}}) {
-    PtyRun run(ConsoleChild(AskQuestion));
+    PtyRun run(ConsoleChild(AskQuestion), Utf8());
     ASSERT_TRUE(run.Answer("Shall we?", keys)) << run.ScreenText();
     EXPECT_NE(run.ScreenText().find("╔═"), std::string::npos) << "UTF-8 on a UTF-8 locale";
     EXPECT_EQ(run.Finish().exitCode, code) << keys;
@@ -51,13 +57,15 @@ TEST(ConsoleTerminal, KeysAndTheEscapeKeyAloneAnswerADialog) {
 TEST(ConsoleTerminal, CursorKeysEditAPrompt) {
   PtyRun run(ConsoleChild([](Console& c) {
     return PromptString(c, "Name:", "", "", 20, false) == "aXb" ? 0 : 1;
-  }));
+  }), Utf8());
   ASSERT_TRUE(run.Answer("Name:", "ab\x1b[DX\r"));
   EXPECT_EQ(run.Finish().exitCode, 0);
 }
 
 TEST(ConsoleTerminal, ACodePage437LocaleGetsCodePage437) {
-  PtyRun run(ConsoleChild(AskQuestion), false);
+  PtyOptions plain;
+  plain.Environment = {"LC_ALL=C"};
+  PtyRun run(ConsoleChild(AskQuestion), plain);
   ASSERT_TRUE(run.WaitFor("Shall we?"));
   EXPECT_NE(run.Output().find("\xC9\xCD"), std::string::npos);
   run.Send("y");
@@ -66,12 +74,12 @@ TEST(ConsoleTerminal, ACodePage437LocaleGetsCodePage437) {
 
 TEST(ConsoleTerminal, CtrlCAndSignalsEndWithOneAndTheTerminalRestored) {
   {
-    PtyRun run(ConsoleChild(AskQuestion));
+    PtyRun run(ConsoleChild(AskQuestion), Utf8());
     ASSERT_TRUE(run.Answer("Shall we?", "\x03"));
     EXPECT_EQ(run.Finish().exitCode, 101);
   }
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    PtyRun run(ConsoleChild(AskQuestion));
+    PtyRun run(ConsoleChild(AskQuestion), Utf8());
     ASSERT_TRUE(run.WaitForScreen("Shall we?"));
     kill(run.Pid(), sig);
     EXPECT_EQ(run.Finish().exitCode, 101) << "signal " << sig;
@@ -82,7 +90,7 @@ TEST(ConsoleTerminal, CtrlCAndSignalsEndWithOneAndTheTerminalRestored) {
       c.Write("pausing");
       c.Pause(60'000);
       return 0;
-    }));
+    }), Utf8());
     ASSERT_TRUE(run.WaitFor("pausing"));
     kill(run.Pid(), SIGTERM);
     EXPECT_EQ(run.Finish(10).exitCode, 101);

@@ -1,58 +1,61 @@
 #include "tests/support/pty_run.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <stdexcept>
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
-int MsLeft(SteadyClock::time_point deadline) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
-  return static_cast<int>(std::max<int64_t>(left.count(), 0));
+long long NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
-
-SteadyClock::time_point After(int seconds) { return SteadyClock::now() + std::chrono::seconds(seconds); }
 
 }  // namespace
 
-PtyRun::PtyRun(const std::string& program, const std::vector<std::string>& args, bool utf8,
-               const std::string& workingDir)
-    : terminal_(utf8) {
-  Start(
-      [&] {
-        if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(126);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-      },
-      utf8);
+PtyRun::PtyRun(const std::string& program, const std::vector<std::string>& args,
+               const PtyOptions& options)
+    : terminal_(options.Utf8, options.Rows) {
+  Start(options, [&] {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+  });
 }
 
-PtyRun::PtyRun(const std::function<int()>& body, bool utf8) : terminal_(utf8) {
-  Start([&] { _exit(body()); }, utf8);
+PtyRun::PtyRun(const std::function<int()>& body, const PtyOptions& options)
+    : terminal_(options.Utf8, options.Rows) {
+  Start(options, [&] { _exit(body()); });
 }
 
-void PtyRun::Start(const std::function<void()>& child, bool utf8) {
+void PtyRun::Start(const PtyOptions& options, const std::function<void()>& child) {
   winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
+  size.ws_row = static_cast<unsigned short>(options.Rows);
+  size.ws_col = static_cast<unsigned short>(options.Columns);
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
-  if (pid_ == 0) {
-    setenv("LC_ALL", utf8 ? "C.UTF-8" : "C", 1);
-    setenv("TERM", "xterm", 1);
-    child();
-    _exit(127);
+  if (pid_ != 0) return;
+  for (int fd : options.Inherit) fcntl(fd, F_SETFD, 0);
+  if (!options.WorkingDirectory.empty() && chdir(options.WorkingDirectory.c_str()) != 0) _exit(126);
+  for (const std::string& e : options.Environment) putenv(const_cast<char*>(e.c_str()));
+  if (options.Utf8) setenv("LC_ALL", "C.UTF-8", 1);
+  if (options.Unprivileged && geteuid() == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(UnprivilegedId) != 0 || setuid(UnprivilegedId) != 0)
+      _exit(125);
   }
+  child();
+  _exit(127);
 }
 
 PtyRun::~PtyRun() {
@@ -63,29 +66,18 @@ PtyRun::~PtyRun() {
   if (master_ >= 0) close(master_);
 }
 
-bool PtyRun::ReadSome(int timeoutMs) {
-  pollfd p{master_, POLLIN, 0};
-  if (poll(&p, 1, timeoutMs) <= 0) return false;
-  char buffer[4096];
-  ssize_t n = read(master_, buffer, sizeof buffer);
-  if (n <= 0) return false;  // EIO once the program has ended
-  output_.append(buffer, static_cast<size_t>(n));
-  terminal_.Feed(std::string_view(buffer, static_cast<size_t>(n)));
-  return true;
-}
-
 bool PtyRun::WaitFor(const std::string& text, int seconds) {
-  auto deadline = After(seconds);
+  long long deadline = NowMs() + seconds * 1000LL;
   while (output_.find(text) == std::string::npos) {
-    if (!ReadSome(MsLeft(deadline))) return false;
+    if (NowMs() > deadline || !ReadSome(deadline)) return false;
   }
   return true;
 }
 
 bool PtyRun::WaitForScreen(const std::string& text, int seconds) {
-  auto deadline = After(seconds);
+  long long deadline = NowMs() + seconds * 1000LL;
   while (ScreenText().find(text) == std::string::npos) {
-    if (!ReadSome(MsLeft(deadline))) return false;
+    if (NowMs() > deadline || !ReadSome(deadline)) return false;
   }
   return true;
 }
@@ -105,17 +97,12 @@ std::string PtyRun::ScreenText() const {
 }
 
 Finished PtyRun::Finish(int seconds) {
-  auto deadline = After(seconds);
-  while (MsLeft(deadline) > 0 && ReadSome(MsLeft(deadline))) {
+  long long deadline = NowMs() + seconds * 1000LL;
+  while (NowMs() < deadline && ReadSome(deadline)) {
   }
-  // A program still running at the deadline has hung: stop it, so the
-  // test fails now rather than at ctest's time-out.
   int status = 0;
   pid_t done = 0;
-  while ((done = waitpid(pid_, &status, WNOHANG)) == 0 && MsLeft(deadline) > 0) {
-    pollfd none{-1, 0, 0};
-    poll(&none, 0, 5);
-  }
+  while ((done = waitpid(pid_, &status, WNOHANG)) == 0 && NowMs() < deadline) usleep(5000);
   if (done == 0) {
     kill(pid_, SIGKILL);
     done = waitpid(pid_, &status, 0);
@@ -125,4 +112,28 @@ Finished PtyRun::Finish(int seconds) {
     if (WIFEXITED(status)) exitCode_ = WEXITSTATUS(status);
   }
   return {exitCode_, output_};
+}
+
+bool PtyRun::ReadSome(long long deadlineMs) {
+  pollfd p{master_, POLLIN, 0};
+  int left = static_cast<int>(std::max(deadlineMs - NowMs(), 0LL));
+  if (poll(&p, 1, left) <= 0) return false;
+  char buffer[4096];
+  ssize_t n = read(master_, buffer, sizeof buffer);
+  if (n <= 0) return false;  // EIO once the program has ended
+  output_.append(buffer, static_cast<size_t>(n));
+  terminal_.Feed(std::string_view(buffer, static_cast<size_t>(n)));
+  return true;
+}
+
+void GiveToUnprivileged(const std::string& path) {
+  if (geteuid() != 0) return;
+  namespace fs = std::filesystem;
+  auto give = [](const fs::path& p) {
+    if (lchown(p.c_str(), UnprivilegedId, UnprivilegedId) != 0)
+      throw std::runtime_error("cannot hand " + p.string() + " over");
+  };
+  give(path);
+  if (!fs::is_directory(path)) return;
+  for (const auto& entry : fs::recursive_directory_iterator(path)) give(entry.path());
 }
