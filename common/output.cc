@@ -84,7 +84,9 @@ void FatalError(Screen& s, std::string_view message) {
   s.io->Write(std::string("ERROR: ").append(message));
   s.io->NewLine();
   DelayMs(s, 2000);
-  EndProgram(*s.io, 0);
+  s.io->ShowClosingScreen();
+  // The message goes with the end, so the one place the program ends logs it.
+  throw ProgramEnd{0, std::string(message)};
 }
 
 // The kit puts the terminal itself back at exit; the screen only needs the

@@ -2,8 +2,11 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "common/files.h"
+#include "common/owners.h"
+#include "common/paths.h"
 #include "common/records.h"
 #include "common/screen.h"
 
@@ -52,7 +55,7 @@ void RepairConfig(Casino& c) {
     field = value;
     c.ConfigDirty = true;
   };
-  fill(k.HostDirectory, c.Host.HostDirectory);
+  fill(k.HostDirectory, AbsoluteDirectory(c.Host.HostDirectory));
   fill(k.ModuleDirectory, c.HomeDirectory);
   fill(k.SysopName, "** Unknown Sysop Name");
   fill(k.SysopHandle, "** Unknown Handle");
@@ -113,7 +116,10 @@ void LoadConfig(Casino& c) {
   NewLines(s, 1);
   if (c.ConfigDirty) MorePrompt(s);
 
-  if (!SamePath(c.HomeDirectory, c.Config.ModuleDirectory)) {
+  // Directories are compared by the place they name: a link or a relative
+  // spelling of the same directory is no move, and must not flip the file
+  // between two spellings visit after visit.
+  if (!SameDirectory(c.HomeDirectory, c.Config.ModuleDirectory)) {
     c.Config.ModuleDirectory = c.HomeDirectory;
     NewLines(s, 1);
     ShowLine(s, "  `@ERROR:  `!Invalid IGM Directory Path detected in `0CASINO.DAT.");
@@ -123,11 +129,12 @@ void LoadConfig(Casino& c) {
     SaveConfig(c);
     MorePrompt(s);
   }
-  if (!SamePath(c.Host.HostDirectory, c.Config.HostDirectory)) {
-    c.Config.HostDirectory = c.Host.HostDirectory;
+  if (!SameDirectory(c.Host.HostDirectory, c.Config.HostDirectory)) {
+    // The file keeps a path that holds from any working directory.
+    c.Config.HostDirectory = AbsoluteDirectory(c.Host.HostDirectory);
     NewLines(s, 1);
     ShowLine(s, "  `@ERROR:  `!Invalid TARN Directory Path detected in `0CASINO.DAT.");
-    ShowLine(s, "  `!TARN Path reset to:  `$" + c.Host.HostDirectory);
+    ShowLine(s, "  `!TARN Path reset to:  `$" + c.Config.HostDirectory);
     ShowLine(s, "  `!IGM Config File rewritten to use corrected TARN Path.");
     NewLines(s, 1);
     SaveConfig(c);
@@ -160,15 +167,25 @@ int CleanLockFiles(Casino& c) {
   static constexpr std::array<const char*, 6> LockNames = {
       "CASINO.DAX", "TGCBACK.DAX", "TGCPLAY.DAX", "TGCTIME.DAX", "TGCUSAGE.TXX", "TGCEDIT.CFX",
   };
+  // The files this program writes through temporaries or guards with locks,
+  // in each directory.
+  static const std::vector<std::string> ModuleFiles = {
+      "CASINO.DAT", "TGCPLAY.DAT", "TGCBACK.DAT", "TGCTIME.DAT", "TGCUSAGE.TXT", "TGCEDIT.CFG",
+  };
+  static const std::vector<std::string> HostFiles = {
+      "INFO.#", "OUT.#", "PLAYER.DAT", "MARRAGE.DAT", "MARBARD.DAT", "LOGNOW.TXT", "3RDPARTY.DAT",
+  };
   int count = 0;
   for (const char* name : LockNames) {
     std::string path = ModuleFile(c, name);
     // A lock another node holds right now is left alone: deleting it would
-    // let a third node into the file beside it.
-    if (!FileExists(path) || !LockLeftBehind(path)) continue;
-    // Nodes starting together clean up together: a lock another one has
-    // just deleted is no error, and only a lock really erased is counted.
-    if (TryDeleteFile(path) == 0) ++count;
+    // let a third node into the file beside it. A lock whose owner on this
+    // host is gone, or that has stood the break time, is erased; nodes
+    // starting together clean up together, and only a lock really erased
+    // is counted.
+    if (FileExists(path) && EraseAbandonedLock(ResolveName(path))) ++count;
   }
+  count += RemoveLeftTemporaries(c.HomeDirectory, ModuleFiles);
+  if (!c.Host.HostDirectory.empty()) count += RemoveLeftTemporaries(c.Host.HostDirectory, HostFiles);
   return count;
 }

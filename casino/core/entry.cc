@@ -55,8 +55,9 @@ void DispatchCommand(Casino& c, const std::vector<std::string>& args,
   if (word == "REPORT") {
     // Of the words after REPORT only /P counts: it scales the pauses as in
     // a visit, for scripts and tests.
-    c.screen.PausePercent =
-        ParseDoorOptions(std::vector<std::string>(args.begin() + 1, args.end())).PausePercent;
+    DoorOptions options = ParseDoorOptions(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!options.Mistake.empty()) throw StartRefused{1, options.Mistake};
+    c.screen.PausePercent = options.PausePercent;
     RunReportCommand(c);
   }
   RunVisit(c, args, door);
@@ -81,6 +82,8 @@ void RunVisit(Casino& c, const std::vector<std::string>& args, std::unique_ptr<D
     std::fflush(stdout);
     throw ProgramEnd{0};
   }
+  // Told before anything is read or opened: the BBS's door line is wrong.
+  if (!options.Mistake.empty()) throw StartRefused{1, options.Mistake};
   if (!options.InGameModule) {
     // The kit's drop-file mode is not used: TARN always starts us with /G.
     std::puts("TGCASINO: a visit is started by TARN with /N(node#) /G(path to TARN);"
@@ -130,18 +133,46 @@ void ModuleExitStep(Casino& c) {
 
 ProgramOutcome RunToEnd(Casino& c, const std::function<void()>& body) {
   ProgramOutcome outcome;
+  bool failed = false;
+  auto fail = [&](int code, const std::string& text) {
+    LogForSysop(c, text);
+    outcome.ErrorLines.push_back("TGCASINO: " + text);
+    // The first failure is the cause; later ones follow from it.
+    if (failed) return;
+    failed = true;
+    outcome.ExitCode = code != 0 ? code : 1;
+  };
   try {
     body();
   } catch (const ProgramEnd& end) {
     outcome.ExitCode = end.ExitCode;
+    if (!end.FatalMessage.empty()) LogForSysop(c, end.FatalMessage);
   } catch (const IoError& e) {
-    outcome.ExitCode = e.Code != 0 ? e.Code : 1;
-    outcome.ErrorLine = std::string("TGCASINO: ") + e.what();
+    fail(e.Code, e.what());
+  } catch (const StartRefused& e) {
+    // A mistake on the command line, before anything ran: said, not logged.
+    outcome.ExitCode = e.ExitCode;
+    outcome.ErrorLines.push_back("TGCASINO: " + e.Line);
+    failed = true;
   } catch (...) {
-    RunExitChain(c.exits);
+    // Not ours to turn into an exit code: main reports it. It and whatever
+    // the chain meets after it are still logged and said.
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      LogForSysop(c, e.what());
+    } catch (...) {
+    }
+    for (const ExitStepFailure& f : RunExitChain(c.exits)) {
+      LogForSysop(c, f.Text);
+      std::fprintf(stderr, "TGCASINO: %s\n", f.Text.c_str());
+    }
     throw;
   }
-  RunExitChain(c.exits);
+  // An error in the last steps (the INFO write-back, the final PLAYER.DAT
+  // write) is as much a failure as one before them: TARN must not read
+  // success from it.
+  for (const ExitStepFailure& f : RunExitChain(c.exits)) fail(f.Code, f.Text);
   return outcome;
 }
 
@@ -152,10 +183,8 @@ int RunProgram(Casino& c, const std::string& programPath, const std::vector<std:
     DispatchCommand(c, args, door);
   });
   if (door && c.screen.io == door.get()) c.screen.io = nullptr;
-  door.reset();  // gives the terminal back before the error line
-  if (!outcome.ErrorLine.empty()) {
-    std::fprintf(stderr, "%s\n", outcome.ErrorLine.c_str());
-    std::fflush(stderr);
-  }
+  door.reset();  // gives the terminal back before the error lines
+  for (const std::string& line : outcome.ErrorLines) std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
   return outcome.ExitCode;
 }

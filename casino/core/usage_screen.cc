@@ -5,7 +5,7 @@ void ShowCommandUsage(Casino& c) {
   Screen& s = c.screen;
   s.io->ClearScreen();
   ConsoleEmptyLine(s);
-  ConsoleLine(s, LightCyan, std::string("  You are using TGCASINO.EXE") + ProgramVersion + ".");
+  ConsoleLine(s, LightCyan, std::string("  You are using TGCASINO") + ProgramVersion + ".");
   ConsoleEmptyLine(s);
   ConsoleLine(s, LightRed, "  TGCASINO ERROR:  Invalid command line usage!");
   ConsoleEmptyLine(s);
@@ -16,13 +16,13 @@ void ShowCommandUsage(Casino& c) {
   ConsoleLine(s, "  TGCASINO REPORT  - (Create/Update Customer Activity Report)");
   ConsoleLine(s, "  Note: The IGM will automatically display the report on-screen.");
   ConsoleEmptyLine(s);
-  ConsoleLine(s, "  TGCASINO.EXE /N(node#) /G(path to TARN.EXE) ");
-  ConsoleLine(s, "  ------------------------------------------- ");
+  ConsoleLine(s, "  TGCASINO /N(node#) /G(path to TARN) ");
+  ConsoleLine(s, "  ----------------------------------- ");
   ConsoleLine(s, "  -- (IGM Mode - see 3rdParty.dat)");
   ConsoleEmptyLine(s);
   ConsoleLine(s, LightGreen, "    Example Usage:");
   ConsoleLine(s, Yellow, "  TGCASINO Install");
-  ConsoleLine(s, "  TGCASINO.EXE /N1 /GC:\\INTERNET\\TARN");
+  ConsoleLine(s, "  /home/bbs/tarn/casino/TGCASINO /N1 /G/home/bbs/tarn");
   ConsoleEmptyLine(s);
   ConsoleLine(s, LightRed, "  WARNING:  Do NOT try to run this IGM outside of a TARN Game!!");
   ConsoleLine(s, LightCyan, "  You can ONLY do that with commands like REPORT!!");
@@ -30,7 +30,7 @@ void ShowCommandUsage(Casino& c) {
   ConsoleLine(s, Yellow, "  Press any key to carry onward");
   WaitForConsoleKey(s);
   ConsoleEmptyLine(s);
-  ConsoleLine(s, "  Returning you to the DOS command line prompt in 3 seconds.");
+  ConsoleLine(s, "  Returning you to the shell prompt in 3 seconds.");
   DelayMs(s, 3000);
   RestoreVideoMode(s);
   throw ProgramEnd{0};

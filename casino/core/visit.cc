@@ -26,6 +26,36 @@ constexpr const char* StatsCheckLine =
   EndProgram(io, 0);
 }
 
+// A visit that could not save what it does is refused before anything is
+// counted or written. The host record loaded so far is left unsaved: nothing
+// changed it, and writing it back could only undo a newer copy of TARN's.
+[[noreturn]] void RefuseUnwritable(Casino& c, int error, const std::string& path) {
+  c.Host.Loaded = false;
+  try {
+    ThrowIoError(error, path, "write");
+  } catch (const IoError& e) {
+    // The caller sees why; the line also ends the program as every
+    // input/output error does.
+    DoorIO& io = *c.screen.io;
+    for (std::string line : {"  ERROR: " + std::string(e.what()),
+                             std::string("  Terminating IGM execution immediately.  Returning to TARN. "),
+                             std::string(" ")}) {
+      io.Write(line);
+      io.NewLine();
+    }
+    DelayMs(c.screen, 4000);
+    io.ShowClosingScreen();
+    throw;
+  }
+}
+
+void RequireWritable(Casino& c) {
+  std::string player = ResolveName(HostFile(c, "PLAYER.DAT"));
+  if (int error = FileWriteError(player)) RefuseUnwritable(c, error, player);
+  if (int error = DirectoryWriteError(c.HomeDirectory))
+    RefuseUnwritable(c, error, c.HomeDirectory);
+}
+
 std::string OutFileName(const Casino& c) {
   return HostFile(c, "OUT." + std::to_string(c.Host.Info.RecordNumber));
 }
@@ -50,8 +80,13 @@ void StartVisit(Casino& c) {
 
   if (!FileExists(ModuleFile(c, "CASINO.DAT")))
     RefuseStart(c, "  ERROR #1: IGM can't find required IGM Config File CASINO.DAT.");
-  if (!FileExists(HostFile(c, "PLAYER.DAT")))
+  if (!FileExists(HostFile(c, "PLAYER.DAT"))) {
+    // Nothing to write the record back into: the planned end stays one, and
+    // the exit steps leave TARN's missing file alone.
+    c.Host.Loaded = false;
     RefuseStart(c, "  ERROR #2: IGM can't find the required TARN Player Database File. ");
+  }
+  RequireWritable(c);
 
   LoadConfig(c);
   FindSpouseName(c);

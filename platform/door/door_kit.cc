@@ -99,8 +99,8 @@ class DoorKit final : public DoorIO {
 
   void Write(std::string_view text) override {
     screen_.Write(text);
-    SendCaller(callerUtf8_ ? Cp437ToUtf8(text) : std::string(text));
-    SendLocal(localUtf8_ ? Cp437ToUtf8(text) : std::string(text));
+    SendCaller(callerUtf8_ ? Cp437ToUtf8(text) : Cp437ForTerminal(text));
+    SendLocal(localUtf8_ ? Cp437ToUtf8(text) : Cp437ForTerminal(text));
   }
 
   void NewLine() override { Write("\r\n"); }

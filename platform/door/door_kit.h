@@ -29,6 +29,10 @@ struct DoorOptions {
   int PausePercent = 100;        // /P
   bool Utf8 = false;             // /U: send UTF-8 to the caller instead of CP437
   std::vector<std::string> Unknown;  // words that are not options
+  // The first option given wrongly (a node that is not a number, a pause
+  // percentage below 0 or not a number, /G without /N), as a line naming
+  // it; empty when there is none.
+  std::string Mistake;
 };
 
 // Reads "/" or "-" and a letter in either case, the value written directly

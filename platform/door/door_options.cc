@@ -16,10 +16,21 @@ int NumberOf(const std::string& value) {
   return static_cast<int>(std::clamp<long>(n, INT_MIN, INT_MAX));
 }
 
+bool AllDigits(const std::string& value) {
+  return !value.empty() &&
+         std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The lenient value still stands; the first mistake is kept to be told.
+void NoteMistake(DoorOptions& o, const std::string& line) {
+  if (o.Mistake.empty()) o.Mistake = line;
+}
+
 }  // namespace
 
 DoorOptions ParseDoorOptions(const std::vector<std::string>& args) {
   DoorOptions o;
+  bool nodeGiven = false;
   for (const std::string& arg : args) {
     if (arg.size() < 2 || (arg[0] != '/' && arg[0] != '-')) {
       o.Unknown.push_back(arg);
@@ -27,7 +38,11 @@ DoorOptions ParseDoorOptions(const std::vector<std::string>& args) {
     }
     std::string value = arg.substr(2);
     switch (std::toupper(static_cast<unsigned char>(arg[1]))) {
-      case 'N': o.Node = NumberOf(value); break;
+      case 'N':
+        o.Node = NumberOf(value);
+        nodeGiven = true;
+        if (!AllDigits(value)) NoteMistake(o, arg + ": the node must be a number, like /N1");
+        break;
       case 'G': o.InGameModule = true; o.HostDirectory = value; break;
       case 'L': o.Local = true; break;
       case 'Z': o.MinutesLeft = NumberOf(value); break;
@@ -38,11 +53,18 @@ DoorOptions ParseDoorOptions(const std::vector<std::string>& args) {
       case 'B': o.DebugLevel = NumberOf(value); break;
       case 'M': o.Maintenance = true; break;
       case '?': o.ShowHelp = true; break;
-      case 'P': o.PausePercent = value.empty() ? 100 : std::max(0, NumberOf(value)); break;
+      case 'P':
+        o.PausePercent = value.empty() ? 100 : std::max(0, NumberOf(value));
+        if (!AllDigits(value))
+          NoteMistake(o, arg + ": the pause percentage must be a number of 0 or more, like /P50");
+        break;
       case 'U': o.Utf8 = true; break;
       default: o.Unknown.push_back(arg); break;
     }
   }
+  // The INFO file is named by the node: a /G visit cannot start without it.
+  if (o.InGameModule && !nodeGiven)
+    NoteMistake(o, "/G" + o.HostDirectory + " without /N: the node is missing, like /N1");
   return o;
 }
 

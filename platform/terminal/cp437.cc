@@ -85,6 +85,14 @@ std::string Cp437ToUtf8(std::string_view text) {
   return out;
 }
 
+std::string Cp437ForTerminal(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c == '\x7F') c = Cp437HouseStandIn;
+  }
+  return out;
+}
+
 bool Utf8ToCp437::Feed(unsigned char byte, char& out) {
   if (need_ > 0 && (byte & 0xC0) == 0x80) {
     cp_ = (cp_ << 6) | (byte & 0x3F);

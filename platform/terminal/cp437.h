@@ -15,6 +15,15 @@ int UnicodeToCp437(char32_t cp);
 std::string Cp437ToUtf8(std::string_view text);
 void AppendUtf8(std::string& out, char32_t cp);
 
+// The byte that stands in for 0x7F (the house) on a code page 437 terminal:
+// 0xEF, the arch. Many terminals, and BBS software converting CP437 for
+// UTF-8 terminals, take 0x7F as DEL and draw nothing, so the cursor would
+// not move and everything after it on the line would land one column left.
+inline constexpr char Cp437HouseStandIn = '\xEF';
+// Code page 437 bytes as a CP437 terminal is sent them: 0x7F becomes the
+// stand-in, every other byte is unchanged.
+std::string Cp437ForTerminal(std::string_view text);
+
 // Reassembles UTF-8 key bytes into CP437 characters, one byte at a time.
 // Malformed bytes and characters CP437 lacks are dropped.
 class Utf8ToCp437 {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/owners.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -196,6 +198,86 @@ TEST_F(ConfigTest, DirectoriesDifferingOnlyInLetterCaseAreKept) {
   EXPECT_EQ(CountOf(t.door.transcript, "ERROR:"), 0);
 }
 
+// The sysop's spellings of the directories the file names: through a
+// symbolic link, relative to the working directory, with "." and "..", or
+// without the trailing "/". None is a move: no ERROR line, the file as it was.
+TEST_F(ConfigTest, ASpellingOfTheSameDirectoriesIsNoMove) {
+  namespace fs = std::filesystem;
+  TempDir links;
+  fs::create_directory_symlink(t.host.path(), links.file("tarn"));
+  fs::create_directory_symlink(t.module.path(), links.file("casino"));
+  std::string relativeHost = fs::relative(t.host.path(), fs::current_path()).string();
+  std::string noSlash = t.host.str().substr(0, t.host.str().size() - 1);
+  struct Case {
+    const char* what;
+    std::string givenHost;     // the /G directory
+    std::string storedHost;    // line 1 of CASINO.DAT
+    std::string storedModule;  // line 2
+  } cases[] = {
+      {"/G through a link", links.file("tarn"), t.host.str(), t.module.str()},
+      {"/G relative", relativeHost, t.host.str(), t.module.str()},
+      {"/G with . and ..", t.host.str() + "./../" + t.host.path().filename().string() + "/",
+       t.host.str(), t.module.str()},
+      {"stored through links", t.host.str(), links.file("tarn/"), links.file("casino/")},
+      {"stored relative", t.host.str(), relativeHost + "/", t.module.str()},
+      {"stored without the slash", t.host.str(), noSlash, t.module.str()},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<std::string> lines = installed();
+    lines[0] = k.storedHost;
+    lines[1] = k.storedModule;
+    writeConfig(lines);
+    std::string before = ReadBytes(configPath());
+    t.door.transcript.clear();
+    t.c.Host.HostDirectory = AddBackslash(k.givenHost);
+
+    LoadConfig(t.c);
+
+    EXPECT_EQ(CountOf(t.door.transcript, "ERROR:"), 0) << t.door.transcript;
+    EXPECT_EQ(ReadBytes(configPath()), before);
+    EXPECT_FALSE(t.c.ConfigDirty);
+  }
+}
+
+// A real move is still repaired, and the file gets an absolute path even
+// when the sysop gave a relative one, so it holds from any directory.
+TEST_F(ConfigTest, AMovedTarnDirectoryGivenRelativeIsStoredAbsolute) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> lines = installed();
+  lines[0] = "/srv/old/tarn/";
+  writeConfig(lines);
+  t.c.Host.HostDirectory =
+      AddBackslash(fs::relative(t.host.path(), fs::current_path()).string());
+  t.door.Type(" ");
+
+  LoadConfig(t.c);
+
+  lines[0] = t.host.str();
+  EXPECT_EQ(ReadBytes(configPath()), CrLf(lines));
+  EXPECT_EQ(CountOf(t.door.transcript, "  ERROR:  Invalid TARN Directory Path detected in "),
+            1);
+  EXPECT_NE(t.door.transcript.find("  TARN Path reset to:  " + t.host.str() + "\n"),
+            std::string::npos)
+      << t.door.transcript;
+}
+
+TEST_F(ConfigTest, AnEmptyTarnDirectoryIsFilledAbsolute) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> lines = installed();
+  lines[0] = "";
+  writeConfig(lines);
+  t.c.Host.HostDirectory =
+      AddBackslash(fs::relative(t.host.path(), fs::current_path()).string());
+  t.door.Type("  ");
+
+  LoadConfig(t.c);
+
+  lines[0] = t.host.str();
+  EXPECT_EQ(ReadBytes(configPath()), CrLf(lines));
+  EXPECT_EQ(CountOf(t.door.transcript, "ERROR:"), 0);
+}
+
 TEST_F(ConfigTest, RepairsRideOnTheDirectoryRewrite) {
   std::vector<std::string> lines = installed();
   lines[1] = "/srv/old/tgcasino/";
@@ -330,6 +412,38 @@ TEST_F(ConfigTest, CleanLockFilesLeavesALockANodeHoldsNow) {
   EXPECT_EQ(CleanLockFiles(t.c), 1);
   EXPECT_TRUE(FileExists(t.module.file("TGCPLAY.DAX")));
   EXPECT_FALSE(FileExists(t.module.file("CASINO.DAX")));
+}
+
+// A killed node's locks go at once, fresh as they are, and so do the
+// temporary files it left in both directories; a live node's stay.
+TEST_F(ConfigTest, CleanLockFilesRemovesWhatAKilledNodeLeftAtOnce) {
+  const std::string dead = std::to_string(DeadPid());
+  const std::string live = std::to_string(getpid());
+  const std::string tag = HostTag(ThisHostName());
+  WriteBytes(t.module.file("TGCPLAY.DAX"), EncodeLockOwner(std::stoi(dead), ThisHostName()));
+  WriteBytes(t.module.file("CASINO.DAX"), EncodeLockOwner(getpid(), ThisHostName()));
+  WriteBytes(t.module.file("TGCTIME.DAX"), EncodeLockOwner(std::stoi(dead), "elsewhere"));
+  const std::vector<std::string> gone = {
+      t.module.file(".CASINO.DAT." + tag + "." + dead + ".3"),
+      t.module.file("..TGCBACK.DAT." + tag + "." + dead + ".0." + tag + "." + dead + ".1"),
+      t.host.file(".INFO.1." + tag + "." + dead + ".0"),
+      t.host.file(".OUT.4." + tag + "." + dead + ".1"),
+  };
+  const std::vector<std::string> kept = {
+      t.module.file(".TGCUSAGE.TXT." + tag + "." + live + ".0"),
+      t.host.file(".INFO.2." + tag + "." + live + ".0"),
+      t.host.file(".INFO.3.elsewhere." + dead + ".0"),
+  };
+  for (const std::string& path : gone) WriteBytes(path, "half");
+  for (const std::string& path : kept) WriteBytes(path, "half");
+
+  EXPECT_EQ(CleanLockFiles(t.c), 1 + static_cast<int>(gone.size()));
+  EXPECT_FALSE(FileExists(t.module.file("TGCPLAY.DAX")));
+  EXPECT_TRUE(FileExists(t.module.file("CASINO.DAX"))) << "its owner runs";
+  EXPECT_TRUE(FileExists(t.module.file("TGCTIME.DAX"))) << "another host's, not yet timed out";
+  for (const std::string& path : gone) EXPECT_FALSE(FileExists(path)) << path;
+  for (const std::string& path : kept) EXPECT_TRUE(FileExists(path)) << path;
+  EXPECT_EQ(CleanLockFiles(t.c), 0);
 }
 
 }  // namespace

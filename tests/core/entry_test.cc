@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/files.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -41,6 +42,12 @@ void MakeTarnWorld(TestCasino& t, int node, int port, const std::string& caller 
 
 std::vector<std::string> VisitArgs(const TestCasino& t) {
   return {"/N1", "/G" + t.host.path().string(), "/P0"};
+}
+
+// TGCASINO.LOG's lines in the module directory, or none.
+std::vector<std::string> LogLines(const TestCasino& t) {
+  if (!std::filesystem::exists(t.module.file("TGCASINO.LOG"))) return {};
+  return ReadTextLines(t.module.file("TGCASINO.LOG"));
 }
 
 // An older end-of-program step, as the host interface installs at start-up.
@@ -110,6 +117,54 @@ TEST(Dispatch, SlashQuestionMarkPrintsTheKitsOptionList) {
   EXPECT_EQ(GetCapturedStdout(), DoorOptionsHelp());
   EXPECT_EQ(code, 0);
   EXPECT_EQ(t.door.transcript, "");
+}
+
+// A door line the BBS has wrong is told in one line naming the option, with
+// exit code 1, before any file is read or written.
+TEST(CommandLine, MistakesAreToldInALineNamingTheOptionAndEndWithCodeOne) {
+  struct Case {
+    std::vector<std::string> args;  // "@" stands for the TARN directory
+    std::string line;
+  } cases[] = {
+      {{"/G@"}, "/G@ without /N: the node is missing, like /N1"},
+      {{"/G@", "/P0"}, "/G@ without /N: the node is missing, like /N1"},
+      {{"/Nx1", "/G@"}, "/Nx1: the node must be a number, like /N1"},
+      {{"/N", "/G@"}, "/N: the node must be a number, like /N1"},
+      {{"-n-2", "/G@"}, "-n-2: the node must be a number, like /N1"},
+      {{"/N1", "/G@", "/P-5"}, "/P-5: the pause percentage must be a number of 0 or more, like /P50"},
+      {{"/N1", "/G@", "/Pfast"},
+       "/Pfast: the pause percentage must be a number of 0 or more, like /P50"},
+      {{"/N1", "/G@", "-p"}, "-p: the pause percentage must be a number of 0 or more, like /P50"},
+      {{"/N1x", "/G@", "/P-5"}, "/N1x: the node must be a number, like /N1"},
+      {{"REPORT", "/P-1"}, "/P-1: the pause percentage must be a number of 0 or more, like /P50"},
+  };
+  for (const Case& k : cases) {
+    TestCasino t;
+    MakeTarnWorld(t, 1, 0);
+    std::string tarn = t.host.path().string();
+    std::vector<std::string> args;
+    for (std::string a : k.args) {
+      if (a.ends_with("@")) a = a.substr(0, a.size() - 1) + tarn;
+      args.push_back(a);
+    }
+    std::string line = k.line;
+    if (size_t at = line.find('@'); at != std::string::npos) line.replace(at, 1, tarn);
+    SCOPED_TRACE(line);
+    std::string info = ReadBytes(t.host.file("INFO.1"));
+    std::string players = ReadBytes(t.host.file("PLAYER.DAT"));
+    // As in the real program, a visit has no door open yet; REPORT keeps
+    // the test's console.
+    if (args.front() != "REPORT") t.c.screen.io = nullptr;
+
+    CaptureStderr();
+    int code = RunTgcasino(t, args);
+    EXPECT_EQ(GetCapturedStderr(), "TGCASINO: " + line + "\n");
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(t.door.transcript, "");
+    EXPECT_EQ(ReadBytes(t.host.file("INFO.1")), info);
+    EXPECT_EQ(ReadBytes(t.host.file("PLAYER.DAT")), players);
+    EXPECT_TRUE(std::filesystem::is_empty(t.module.path()));
+  }
 }
 
 TEST(VisitSession, HandsTheKitTheStatusTextsTheCallerAndTheLimits) {
@@ -189,6 +244,25 @@ TEST(Visit, AMissingInfoFileIsToldOnTheConsoleAndNothingIsWritten) {
   EXPECT_FALSE(std::filesystem::exists(t.host.file("INFO.1")));
   EXPECT_EQ(ReadBytes(t.host.file("PLAYER.DAT")), player);
   EXPECT_EQ(t.door.transcript, "");
+  // The sysop whose BBS throws stderr away finds it in the log.
+  EXPECT_EQ(LogLines(t), std::vector<std::string>{"2008-09-03 15:04:09 node 1: Error1 opening " +
+                                                  t.host.file("INFO.1") +
+                                                  " File, screaching to program halt!"});
+}
+
+// A fatal error on the open kit is logged once, by the one place the
+// program ends; a planned end is not logged at all.
+TEST(RunToEnd, AFatalErrorIsLoggedOnceAPlannedEndNever) {
+  TestCasino t;
+  t.c.Host.Node = 4;
+  ProgramOutcome outcome = RunToEnd(t.c, [&] { FatalError(t.c.screen, "INFO.4 is gone"); });
+  EXPECT_EQ(outcome.ExitCode, 0);
+  EXPECT_TRUE(outcome.ErrorLines.empty());
+  EXPECT_EQ(LogLines(t), std::vector<std::string>{"2008-09-03 15:04:11 node 4: INFO.4 is gone"});
+
+  TestCasino planned;
+  RunToEnd(planned.c, [] { throw ProgramEnd{1}; });
+  EXPECT_TRUE(LogLines(planned).empty());
 }
 
 TEST(ExitChain, RunsOnceOnANormalEndAndOnAPlannedEnd) {
@@ -242,7 +316,9 @@ TEST(RunToEnd, TurnsEveryEndIntoAnExitCodeAndRunsTheChainOnce) {
     older.Install(t);
     ProgramOutcome outcome = RunToEnd(t.c, k.body);
     EXPECT_EQ(outcome.ExitCode, k.code) << k.label;
-    EXPECT_EQ(outcome.ErrorLine, k.errorLine) << k.label;
+    std::vector<std::string> lines;
+    if (!k.errorLine.empty()) lines.push_back(k.errorLine);
+    EXPECT_EQ(outcome.ErrorLines, lines) << k.label;
     EXPECT_EQ(older.runs, 1) << k.label;
   }
 }
@@ -274,12 +350,16 @@ TEST(ExitChain, AFailingStepDoesNotKeepTheOlderStepsFromRunning) {
     ran.push_back("ends again");
     throw ProgramEnd{1};
   });
-  testing::internal::CaptureStderr();
-  RunExitChain(chain);
-  std::string said = testing::internal::GetCapturedStderr();
+  std::vector<ExitStepFailure> failures = RunExitChain(chain);
   EXPECT_EQ(ran, (std::vector<std::string>{"ends again", "io error", "bad alloc", "oldest"}));
   EXPECT_TRUE(chain.Steps.empty());
-  EXPECT_NE(said.find("PLAYER.DAT"), std::string::npos) << said;
+  // Both failures come back, in the order met; a step ending the program
+  // again is no failure.
+  ASSERT_EQ(failures.size(), 2u);
+  EXPECT_EQ(failures[0].Code, EIO);
+  EXPECT_EQ(failures[0].Text, "cannot write /srv/tarn/PLAYER.DAT: Input/output error");
+  EXPECT_EQ(failures[1].Code, 0);
+  EXPECT_EQ(failures[1].Text, std::bad_alloc().what());
 }
 
 // PLAYER.DAT is a directory: loading the caller's record fails inside the
@@ -301,6 +381,10 @@ TEST(IoErrors, AFailedFileEndsWithOneLineNamingItAndTheChainStillRuns) {
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_EQ(older.runs, 1);
   EXPECT_TRUE(older.farewellBefore);
+  // The same line, once, in the log.
+  std::vector<std::string> log = LogLines(t);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].substr(log[0].find(": ") + 2), err.substr(10, err.size() - 11));
 }
 
 TEST(IoErrors, AReportThatCannotBeWrittenEndsTheSameWay) {

@@ -13,7 +13,7 @@ int RunTgcasino(TestCasino& t, const std::vector<std::string>& args) {
 // Every line as written, "\n" for each line end; empty lines hold a blank.
 const char* const UsageText =
     " \n"
-    "  You are using TGCASINO.EXE v2.30.\n"
+    "  You are using TGCASINO v2.30.\n"
     " \n"
     "  TGCASINO ERROR:  Invalid command line usage!\n"
     " \n"
@@ -24,13 +24,13 @@ const char* const UsageText =
     "  TGCASINO REPORT  - (Create/Update Customer Activity Report)\n"
     "  Note: The IGM will automatically display the report on-screen.\n"
     " \n"
-    "  TGCASINO.EXE /N(node#) /G(path to TARN.EXE) \n"
-    "  ------------------------------------------- \n"
+    "  TGCASINO /N(node#) /G(path to TARN) \n"
+    "  ----------------------------------- \n"
     "  -- (IGM Mode - see 3rdParty.dat)\n"
     " \n"
     "    Example Usage:\n"
     "  TGCASINO Install\n"
-    "  TGCASINO.EXE /N1 /GC:\\INTERNET\\TARN\n"
+    "  /home/bbs/tarn/casino/TGCASINO /N1 /G/home/bbs/tarn\n"
     " \n"
     "  WARNING:  Do NOT try to run this IGM outside of a TARN Game!!\n"
     "  You can ONLY do that with commands like REPORT!!\n"
@@ -47,7 +47,7 @@ TEST(CommandUsage, ShowsTheScreenInItsColoursAndWaitsForAKeyBeforeThePause) {
   EXPECT_EQ(t.clock.SleptMs(), 0);
   EXPECT_EQ(t.door.screen.Text(),
             "\n"
-            "  You are using TGCASINO.EXE v2.30.\n"
+            "  You are using TGCASINO v2.30.\n"
             "\n"
             "  TGCASINO ERROR:  Invalid command line usage!\n"
             "\n"
@@ -58,13 +58,13 @@ TEST(CommandUsage, ShowsTheScreenInItsColoursAndWaitsForAKeyBeforeThePause) {
             "  TGCASINO REPORT  - (Create/Update Customer Activity Report)\n"
             "  Note: The IGM will automatically display the report on-screen.\n"
             "\n"
-            "  TGCASINO.EXE /N(node#) /G(path to TARN.EXE)\n"
-            "  -------------------------------------------\n"
+            "  TGCASINO /N(node#) /G(path to TARN)\n"
+            "  -----------------------------------\n"
             "  -- (IGM Mode - see 3rdParty.dat)\n"
             "\n"
             "    Example Usage:\n"
             "  TGCASINO Install\n"
-            "  TGCASINO.EXE /N1 /GC:\\INTERNET\\TARN\n"
+            "  /home/bbs/tarn/casino/TGCASINO /N1 /G/home/bbs/tarn\n"
             "\n"
             "  WARNING:  Do NOT try to run this IGM outside of a TARN Game!!\n"
             "  You can ONLY do that with commands like REPORT!!\n"
@@ -95,9 +95,9 @@ TEST(CommandUsage, AfterTheKeyPausesThreeSecondsAndEndsWithCodeZero) {
   EXPECT_EQ(t.door.transcript,
             std::string(UsageText) +
                 " \n"
-                "  Returning you to the DOS command line prompt in 3 seconds.\n");
+                "  Returning you to the shell prompt in 3 seconds.\n");
   EXPECT_EQ(t.door.screen.RowText(24),
-            "  Returning you to the DOS command line prompt in 3 seconds.");
+            "  Returning you to the shell prompt in 3 seconds.");
   EXPECT_EQ(t.door.screen.At(3, 24).Fg, Yellow);
 }
 

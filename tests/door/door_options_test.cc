@@ -72,3 +72,19 @@ TEST(DoorOptions, HelpListsEveryOption) {
 }
 
 }  // namespace
+
+namespace {
+
+// TARN's own line and the options around it are no mistake; the lenient
+// values above stand, and the first wrong option is kept to be told.
+TEST(DoorOptions, OnlyAWrongNodePauseOrAMissingNodeIsAMistake) {
+  const std::vector<std::string> fine[] = {
+      {"/N1", "/G/home/bbs/tarn"}, {"-n12", "-g/srv/tarn", "/P0", "/U"}, {"/L", "/p250"},
+      {"/N7"}, {}, {"/Zabc", "/Sx", "/B"},
+  };
+  for (const auto& args : fine) EXPECT_EQ(ParseDoorOptions(args).Mistake, "") << args.size();
+  EXPECT_EQ(ParseDoorOptions({"/P5x", "/Nq"}).Mistake,
+            "/P5x: the pause percentage must be a number of 0 or more, like /P50");
+}
+
+}  // namespace

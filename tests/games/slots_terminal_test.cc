@@ -7,6 +7,7 @@
 #include "platform/terminal/cp437.h"
 #include "tests/door/door_harness.h"
 #include "tests/games/game_fixture.h"
+#include "tests/support/cp437_terminal.h"
 
 namespace {
 
@@ -37,17 +38,21 @@ struct SlotsOnATerminal : ::testing::Test {
   std::unique_ptr<DoorIO> door;
 
   void SetUp() override {
-    DoorStreams streams;
-    streams.CallerIn = callerKeys.ReadEnd();
-    streams.CallerOut = callerScreen.fd;
-    streams.CallerUtf8 = true;
-    door = OpenDoorStreams(streams, TestSession(), clock, &waiter);
-    c.screen.io = door.get();
+    OpenFor(true);
     c.screen.clock = &clock;
     c.screen.ColourCodesOn = true;
     c.random = &random;
     c.Host.Player.Name = "Garath";
     c.Host.Player.GoldInHand = 1000;
+  }
+
+  void OpenFor(bool utf8) {
+    DoorStreams streams;
+    streams.CallerIn = callerKeys.ReadEnd();
+    streams.CallerOut = callerScreen.fd;
+    streams.CallerUtf8 = utf8;
+    door = OpenDoorStreams(streams, TestSession(), clock, &waiter);
+    c.screen.io = door.get();
   }
 
   // Plays the keys; the visit then ends on the kit's inactivity limit, and
@@ -57,7 +62,66 @@ struct SlotsOnATerminal : ::testing::Test {
     EXPECT_THROW(PlaySlots(c), ProgramEnd);
     term.Feed(BeforeClosingClear(callerScreen.Bytes()));
   }
+
+  // A code page 437 caller: the keys are played once, and the same bytes
+  // go to one terminal that draws 0x7F and to one that ignores it.
+  std::string PlayCp437(const std::string& keys) {
+    OpenFor(false);
+    waiter.script.push_back({clock.MonotonicMs(), callerKeys.WriteEnd(), keys});
+    EXPECT_THROW(PlaySlots(c), ProgramEnd);
+    return BeforeClosingClear(callerScreen.Bytes());
+  }
 };
+
+constexpr DelByte kBothTerminals[] = {DelByte::DrawnAsHouse, DelByte::Ignored};
+
+// The two test terminals differ on 0x7F as the tests below assume.
+TEST(Cp437Terminals, OneDrawsTheHouseTheOtherDrawsNothing) {
+  for (DelByte del : kBothTerminals) {
+    Terminal term(true);
+    term.Feed(Cp437TerminalInput("a\x7F" "b\xEF" "c", del));
+    EXPECT_EQ(TerminalRow(term, 1), del == DelByte::DrawnAsHouse ? "a⌂b∩c" : "ab∩c")
+        << DelByteName(del);
+  }
+}
+
+// Houses on all four reels: the reels and the result line stand in the
+// machine's columns on both terminals, the house drawn as the arch, which
+// is none of the other nine symbols.
+TEST_F(SlotsOnATerminal, HousesOnEveryReelKeepTheirColumnsOnEveryCp437Terminal) {
+  random.unit = {0.9};
+  random.below = {4, 4, 4, 4};
+  std::string bytes = PlayCp437("IP");
+  EXPECT_EQ(bytes.find('\x7F'), std::string::npos) << "0x7F reached a CP437 caller";
+  for (DelByte del : kBothTerminals) {
+    SCOPED_TRACE(DelByteName(del));
+    Terminal term(true);
+    term.Feed(Cp437TerminalInput(bytes, del));
+    int top = MachineTop(term);
+    ASSERT_GT(top, 0);
+    EXPECT_EQ(TerminalRow(term, top + 2), "              │  │ ∩ │ ∩ │ ∩ │ ∩ │  │");
+    EXPECT_EQ(TerminalRow(term, top + 3), "              │  └───┴───┴───┴───┘  │");
+    EXPECT_EQ(TerminalRow(term, top + 4), "              │     S O R R Y.      │███");
+    EXPECT_EQ(TerminalRow(term, top + 5), "              │                     │ ██");
+    EXPECT_EQ(TerminalRow(term, top + 8), "              └─────────────────────┘ ██");
+  }
+}
+
+// The fine print lists the ten symbols, all distinct and the line of its
+// full length, on both terminals.
+TEST_F(SlotsOnATerminal, TheInstructionsListTenDistinctSymbolsOnEveryCp437Terminal) {
+  random.unit = {0.9};
+  std::string bytes = PlayCp437("R\r");
+  for (DelByte del : kBothTerminals) {
+    SCOPED_TRACE(DelByteName(del));
+    Terminal term(true);
+    term.Feed(Cp437TerminalInput(bytes, del));
+    std::string line = "  There are ten possible symbols:  $ ¿ ¡ Φ ∩ σ Σ ≡ ¥ ▓";
+    bool found = false;
+    for (int row = 1; row <= 25; ++row) found = found || TerminalRow(term, row) == line;
+    EXPECT_TRUE(found) << line;
+  }
+}
 
 TEST_F(SlotsOnATerminal, APullShowsTheReelsAndTheAmountCentredBelowThem) {
   random.unit = {0.9, 0.1, 0.7};

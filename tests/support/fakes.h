@@ -2,6 +2,8 @@
 // The fakes of the three seams, shared by every test: a door on a virtual
 // screen with scripted keys, a clock that moves only when told or slept on,
 // and a scripted random source.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -132,6 +134,17 @@ class ForwardingDoor : public DoorIO {
   FakeDoor& inner_;
 };
 
+// Runs f, which must end the program, and returns the exit code.
+template <typename F>
+int EndCodeOf(F&& f) {
+  try {
+    f();
+  } catch (const ProgramEnd& end) {
+    return end.ExitCode;
+  }
+  return -1;
+}
+
 // A directory under the system's temporary directory, removed afterwards.
 class TempDir {
  public:
@@ -147,8 +160,13 @@ class TempDir {
 
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
-// An empty lock file as a node that stopped an hour ago left it.
-void LeaveStaleLock(const std::string& path);
+// A lock file as a node that stopped an hour ago left it: empty, or holding
+// the given owner bytes.
+void LeaveStaleLock(const std::string& path, const std::string& owner = "");
+// Sets a file's modification time this many seconds into the past.
+void Backdate(const std::string& path, int seconds);
+// The id of a process that has ended and been reaped: no process has it.
+pid_t DeadPid();
 
 // A Casino wired to the fakes, with its module and host directories in
 // temporary directories.

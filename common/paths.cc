@@ -1,0 +1,30 @@
+#include "common/paths.h"
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "common/files.h"
+#include "common/screen.h"
+
+std::string ResolvedDirectory(const std::string& directory) {
+  if (directory.empty()) return directory;
+  char resolved[PATH_MAX];
+  if (!realpath(directory.c_str(), resolved)) return directory;
+  return AddBackslash(resolved);
+}
+
+bool SameDirectory(const std::string& a, const std::string& b) {
+  return UpperCase(AddBackslash(ResolvedDirectory(a))) ==
+         UpperCase(AddBackslash(ResolvedDirectory(b)));
+}
+
+std::string AbsoluteDirectory(const std::string& directory) {
+  if (directory.empty()) return directory;
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(directory, error);
+  if (error) return AddBackslash(directory);
+  std::string text = absolute.lexically_normal().string();
+  return AddBackslash(text);
+}

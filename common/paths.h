@@ -1,0 +1,19 @@
+#pragma once
+// Directories as places, not spellings: a path through a symbolic link, a
+// relative path or one with "." and ".." names the same directory as its
+// resolved form.
+#include <string>
+
+// The directory a text names, resolved (links, ".", "..", relative to the
+// working directory) and with its trailing "/"; a text that names no
+// existing directory (an old path, a DOS path) comes back as written.
+std::string ResolvedDirectory(const std::string& directory);
+
+// Whether two directory texts name the same place: resolved, then compared
+// ignoring the letter case, as the DOS module compared upper-cased paths.
+bool SameDirectory(const std::string& a, const std::string& b);
+
+// An absolute spelling of a directory for the files that store one: a
+// relative path is taken from the working directory, "." and ".." are
+// folded away, links are kept as the sysop wrote them; trailing "/".
+std::string AbsoluteDirectory(const std::string& directory);

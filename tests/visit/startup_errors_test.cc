@@ -1,0 +1,96 @@
+// The real TGCASINO refusing a visit it could not record: a PLAYER.DAT or a
+// module directory it may not write. The caller is on a socket (/H), the
+// sysop's console is a pseudo-terminal; the program runs as an ordinary
+// user so that permission bits hold even when the tests run as root.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "tests/door/door_harness.h"
+#include "tests/support/pty_run.h"
+#include "tests/visit/visit_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int CountOf(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+struct Refused {
+  Finished end;
+  std::string caller;  // every byte the caller's socket got
+};
+
+// A remote caller's visit on node 1, the caller's socket inherited as /H.
+Refused VisitOnASocket(const SampleWorld& w) {
+  WriteSampleInfo(w, 1, Gareth, false);
+  GiveToUnprivileged(w.Root);
+  SocketPair caller;
+  PtyOptions options;
+  options.Inherit = {caller.kit()};
+  options.Unprivileged = true;
+  PtyRun run(w.Program,
+             {"/N1", "/G" + w.TarnDir, "/H" + std::to_string(caller.kit()), "/P0"}, options);
+  ::close(caller.fds[0]);
+  caller.fds[0] = -1;
+  Refused r;
+  r.end = run.Finish();
+  r.caller = caller.Drain();
+  return r;
+}
+
+struct UnwritableCase {
+  const char* what;
+  void (*spoil)(const SampleWorld&);
+  std::string (*named)(const SampleWorld&);
+};
+
+TEST(StartUpRefusal, AFileOrDirectoryThatCannotBeWrittenEndsTheVisitBeforeAnythingIsCounted) {
+  const UnwritableCase cases[] = {
+      {"read-only PLAYER.DAT",
+       [](const SampleWorld& w) { chmod((w.TarnDir + "PLAYER.DAT").c_str(), 0444); },
+       [](const SampleWorld& w) { return w.TarnDir + "PLAYER.DAT"; }},
+      {"read-only module directory",
+       [](const SampleWorld& w) { chmod(w.CasinoDir.c_str(), 0555); },
+       [](const SampleWorld& w) { return w.CasinoDir; }},
+  };
+  for (const UnwritableCase& k : cases) {
+    SCOPED_TRACE(k.what);
+    TempDir root;
+    SampleWorld w = MakeSampleWorld(root.str(), TGC_BINARY_DIR "/TGCASINO");
+    std::string players = ReadBytes(w.TarnDir + "PLAYER.DAT");
+    std::string config = ReadBytes(w.CasinoDir + "CASINO.DAT");
+    k.spoil(w);
+
+    Refused r = VisitOnASocket(w);
+    chmod(w.CasinoDir.c_str(), 0755);
+
+    std::string line = "cannot write " + k.named(w) + ": Permission denied";
+    EXPECT_EQ(r.end.exitCode, EACCES) << r.end.output;
+    // Once to the caller and once on the console's visit screen, and once
+    // more on the console as the program's last line, after the kit's reset.
+    EXPECT_EQ(CountOf(r.caller, "  ERROR: " + line), 1) << r.caller;
+    EXPECT_EQ(CountOf(r.end.output, "  ERROR: " + line), 1) << r.end.output;
+    EXPECT_EQ(CountOf(r.end.output, "TGCASINO: " + line), 1) << r.end.output;
+    EXPECT_GT(r.end.output.rfind("TGCASINO: " + line), r.end.output.rfind("\x1b[2J"));
+    // The caller was neither admitted nor counted, and nothing was written
+    // but the INFO file TARN reads back.
+    EXPECT_EQ(r.caller.find("What is your choice?"), std::string::npos);
+    EXPECT_EQ(ReadBytes(w.TarnDir + "PLAYER.DAT"), players);
+    EXPECT_EQ(ReadBytes(w.CasinoDir + "CASINO.DAT"), config);
+    for (const char* made : {"TGCPLAY.DAT", "TGCBACK.DAT", "TGCTIME.DAT", "TGCUSAGE.TXT"})
+      EXPECT_FALSE(fs::exists(w.CasinoDir + made)) << made;
+    EXPECT_FALSE(fs::exists(w.TarnDir + "OUT.0"));
+    std::vector<std::string> info = ReadTextLines(w.TarnDir + "INFO.1");
+    ASSERT_EQ(info.size(), 14u);
+    EXPECT_EQ(info[4], "60");
+  }
+}
+
+}  // namespace
