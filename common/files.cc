@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <initializer_list>
 #include <new>
 #include <string_view>
 
@@ -76,60 +78,68 @@ uint8_t TryDeleteFile(const std::string& name) {
   return unlink(ResolveName(name).c_str()) == 0 ? 0 : 1;
 }
 
-bool CopyFile(const std::string& source, const std::string& target) {
+bool CopyFile(const std::string& source, const std::string& target, uint64_t limit) {
   std::string from = ResolveName(source);
   std::string buffer;
   try {
     buffer.resize(kCopyBlock);
   } catch (const std::bad_alloc&) {
     std::fputs("Not enough memory!\n", stderr);
+    errno = ENOMEM;
     return false;
   }
   int in = OpenRetrying(from, O_RDONLY);
   if (in < 0) return false;
-  struct stat st{};
-  if (fstat(in, &st) != 0 || S_ISDIR(st.st_mode) || FileExists(target)) {
-    close(in);
+  // Every failure leaves errno saying why, whatever the clean-up did to it.
+  auto refuse = [](int code, std::initializer_list<int> fds) {
+    for (int fd : fds) close(fd);
+    errno = code;
     return false;
-  }
+  };
+  struct stat st{};
+  if (fstat(in, &st) != 0) return refuse(errno, {in});
+  if (S_ISDIR(st.st_mode)) return refuse(EISDIR, {in});
+  if (FileExists(target)) return refuse(EEXIST, {in});
   // The copy is made under a temporary name and linked into place whole, so
   // a node that stops half-way never leaves a truncated target; the link,
   // like O_EXCL, never replaces a target that appeared meanwhile.
   std::string temp;
   int out = CreateTempBeside(target, temp);
-  if (out < 0) {
-    close(in);
-    return false;
-  }
-  auto abandon = [&] {
-    close(in);
-    close(out);
+  if (out < 0) return refuse(errno, {in});
+  auto abandon = [&](int code) {
+    refuse(code, {in, out});
     unlink(temp.c_str());
+    errno = code;
   };
-  for (;;) {
-    ssize_t n = read(in, buffer.data(), buffer.size());
+  uint64_t left = limit;
+  while (left > 0) {
+    ssize_t n = read(in, buffer.data(), static_cast<size_t>(std::min<uint64_t>(buffer.size(), left)));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       int code = errno;
-      abandon();
+      abandon(code);
       ThrowIoError(code, from, "read");
     }
     if (n == 0) break;
     if (!WriteAll(out, buffer.data(), static_cast<size_t>(n))) {
-      abandon();
+      abandon(errno != 0 ? errno : 101);
       return false;
     }
+    left -= static_cast<uint64_t>(n);
   }
   close(in);
-  bool whole = fsync(out) == 0;
-  whole = close(out) == 0 && whole;
-  if (whole && link(temp.c_str(), target.c_str()) != 0) {
+  int code = 0;
+  if (fsync(out) != 0) code = errno;
+  if (close(out) != 0 && code == 0) code = errno;
+  if (code == 0 && link(temp.c_str(), target.c_str()) != 0) {
     // A file system without hard links still renames; the target was
     // found missing above.
-    whole = errno != EEXIST && !FileExists(target) && rename(temp.c_str(), target.c_str()) == 0;
+    code = errno;
+    if (code != EEXIST && !FileExists(target)) code = rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
   }
   unlink(temp.c_str());
-  return whole;
+  errno = code;
+  return code == 0;
 }
 
 int FileWriteError(const std::string& name) {

@@ -65,8 +65,15 @@ void MorePrompt(Screen& s) {
   io.MoveCursor(column, row);
 }
 
+// A pause is a wait: what the screen holds goes out first. Once the caller
+// has gone nobody sees the pause, so the round in play runs on to its end
+// without it.
 void DelayMs(Screen& s, uint16_t ms) {
-  s.clock->SleepMs(static_cast<int64_t>(ms) * s.PausePercent / 100);
+  int64_t scaled = static_cast<int64_t>(ms) * s.PausePercent / 100;
+  if (scaled <= 0) return;
+  s.io->Flush();
+  if (s.io->CallerGone()) return;
+  s.clock->SleepMs(scaled);
 }
 
 void FatalError(Screen& s, std::string_view message) {
@@ -77,7 +84,9 @@ void FatalError(Screen& s, std::string_view message) {
   s.io->Write(std::string("ERROR: ").append(message));
   s.io->NewLine();
   DelayMs(s, 2000);
-  EndProgram(*s.io, 0);
+  s.io->ShowClosingScreen();
+  // The message goes with the end, so the one place the program ends logs it.
+  throw ProgramEnd{0, std::string(message)};
 }
 
 // The kit puts the terminal itself back at exit; the screen only needs the

@@ -1,6 +1,5 @@
 #include "common/program_end.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "platform/door/door_io.h"
@@ -19,22 +18,24 @@ void InstallExitStep(ExitChain& chain, std::function<void()> step) {
   chain.Steps.push_back(std::move(step));
 }
 
-void RunExitChain(ExitChain& chain) {
+std::vector<ExitStepFailure> RunExitChain(ExitChain& chain) {
+  std::vector<ExitStepFailure> failures;
   while (!chain.Steps.empty()) {
     auto step = std::move(chain.Steps.back());
     chain.Steps.pop_back();
     try {
       step();
     } catch (const IoError& e) {
-      std::fprintf(stderr, "TGCASINO: %s\n", e.what());
+      failures.push_back({e.Code, e.what()});
     } catch (const ProgramEnd&) {
       // A step that ends the program again just hands on to the next one.
     } catch (const std::exception& e) {
       // Whatever failed, the older steps still save the record and write
       // the INFO file back.
-      std::fprintf(stderr, "TGCASINO: %s\n", e.what());
+      failures.push_back({0, e.what()});
     }
   }
+  return failures;
 }
 
 void EndProgram(DoorIO& io, int exitCode) {

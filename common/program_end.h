@@ -9,9 +9,13 @@
 
 class DoorIO;
 
-// A planned end with its exit code.
+// A planned end with its exit code. FatalMessage is set when a fatal error
+// (FatalError) ended the program, so the end can be logged once.
 struct ProgramEnd {
-  int ExitCode = 0;
+  explicit ProgramEnd(int exitCode = 0, std::string fatalMessage = {})
+      : ExitCode(exitCode), FatalMessage(std::move(fatalMessage)) {}
+  int ExitCode;
+  std::string FatalMessage;
 };
 
 // A run refused before it began, such as a command-line mistake: the line
@@ -36,9 +40,16 @@ struct ExitChain {
   std::vector<std::function<void()>> Steps;
 };
 void InstallExitStep(ExitChain& chain, std::function<void()> step);
+// A step that failed: the I/O error's number (0 for any other failure) and
+// one line saying what failed.
+struct ExitStepFailure {
+  int Code = 0;
+  std::string Text;
+};
 // Runs every step once, newest first, and empties the chain. A step that
-// fails does not keep the older steps from running.
-void RunExitChain(ExitChain& chain);
+// fails does not keep the older steps from running; each failure is
+// returned, in the order met, for the caller to report and to end on.
+std::vector<ExitStepFailure> RunExitChain(ExitChain& chain);
 
 // The kit's termination call: closing screen, then unwind to main.
 [[noreturn]] void EndProgram(DoorIO& io, int exitCode);

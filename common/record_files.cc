@@ -51,8 +51,9 @@ uint32_t RecordCount(const std::string& name, uint32_t size) {
   return static_cast<uint32_t>(static_cast<uint64_t>(st.st_size) / size);
 }
 
-std::vector<std::string> ReadRecords(const std::string& name, uint32_t size) {
-  const std::string bytes = ReadWholeFile(name);
+std::vector<std::string> ReadRecords(const std::string& name, uint32_t size,
+                                     uint32_t maxRecords) {
+  const std::string bytes = ReadWholeFile(name, uint64_t{size} * maxRecords);
   std::vector<std::string> records;
   for (size_t at = 0; size > 0 && at + size <= bytes.size(); at += size)
     records.push_back(bytes.substr(at, size));

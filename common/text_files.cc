@@ -2,20 +2,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "common/files.h"
 #include "common/posix_io.h"
 #include "common/program_end.h"
 
-std::string ReadWholeFile(const std::string& name) {
+std::string ReadWholeFile(const std::string& name, uint64_t limit) {
   const std::string path = ResolveName(name);
   int fd = OpenRetrying(path, O_RDONLY);
   if (fd < 0) ThrowIoError(errno, path, "open");
   std::string bytes;
   char block[65536];
-  for (;;) {
-    ssize_t n = read(fd, block, sizeof block);
+  while (bytes.size() < limit) {
+    size_t want = static_cast<size_t>(std::min<uint64_t>(sizeof block, limit - bytes.size()));
+    ssize_t n = read(fd, block, want);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       int code = errno;

@@ -50,7 +50,9 @@ HostResult RunVisitAsHost(const std::string& tarnDir, const HostVisit& visit) {
   HostResult result;
   NodeInfo info = SampleNodeInfo(visit.RecordNumber, visit.CallerName, false);
   std::string infoPath = tarnDir + "INFO." + std::to_string(visit.Node);
-  WriteTextLinesAtomically(infoPath, FormatNodeInfo(info, static_cast<uint16_t>(info.Minutes)));
+  std::vector<std::string> infoLines = FormatNodeInfo(info, info.Minutes);
+  if (!visit.MinutesLine.empty()) infoLines[4] = visit.MinutesLine;
+  WriteTextLinesAtomically(infoPath, infoLines);
 
   std::vector<std::string> args = ModuleCommandLine(tarnDir, visit.Node);
   if (args.empty()) {

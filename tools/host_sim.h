@@ -21,6 +21,7 @@ struct HostVisit {
   uint8_t RecordNumber = 0;
   std::string CallerName;
   std::vector<std::string> ExtraArgs;  // appended to the command line, e.g. "/P0"
+  std::string MinutesLine;             // INFO line 5 as TARN writes it; "" for 60
   std::vector<HostStep> Steps;
   int TimeoutSeconds = 60;             // the whole visit, a hard bound
   bool CloseAfterSteps = true;         // hang up once the steps are done

@@ -30,6 +30,7 @@ struct VisitFlags {
   bool WeaponEventUsed = false;
   bool SmithIsMale = true;
   bool ExitCompleted = false;  // set as the last step of exit processing
+  bool Admitted = false;       // within the day's visit limit, with a day-book record
 };
 
 struct Casino {
@@ -59,3 +60,7 @@ struct Casino {
 std::string ModuleFile(const Casino& c, const std::string& name);
 // A TARN file in the host directory.
 std::string HostFile(const Casino& c, const std::string& name);
+// One line in TGCASINO.LOG beside the module's files, stamped with the date,
+// the time and the node. Never fails: a log that cannot be written is
+// skipped, so it never turns what it records into another error.
+void LogForSysop(Casino& c, const std::string& text);

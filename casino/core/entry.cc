@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "casino/core/player_database.h"
 #include "casino/core/visit.h"
 #include "casino/host/host_files.h"
 #include "common/files.h"
@@ -117,6 +118,9 @@ void RunVisit(Casino& c, const std::vector<std::string>& args, std::unique_ptr<D
 void ModuleExitStep(Casino& c) {
   if (!c.VisitMode) return;
   SaveHostPlayer(c);
+  // A visit the kit ended (a hang-up, a limit, F10) skipped exit processing;
+  // the rounds of the game it was in still belong in the day book.
+  if (c.Flags.Admitted && !c.Flags.ExitCompleted) SaveCasinoPlayer(c);
   // A visit that ended before the kit opened has no screen to say goodbye on.
   if (!c.screen.io) return;
   NewLines(c.screen, 1);
@@ -129,21 +133,46 @@ void ModuleExitStep(Casino& c) {
 
 ProgramOutcome RunToEnd(Casino& c, const std::function<void()>& body) {
   ProgramOutcome outcome;
+  bool failed = false;
+  auto fail = [&](int code, const std::string& text) {
+    LogForSysop(c, text);
+    outcome.ErrorLines.push_back("TGCASINO: " + text);
+    // The first failure is the cause; later ones follow from it.
+    if (failed) return;
+    failed = true;
+    outcome.ExitCode = code != 0 ? code : 1;
+  };
   try {
     body();
   } catch (const ProgramEnd& end) {
     outcome.ExitCode = end.ExitCode;
+    if (!end.FatalMessage.empty()) LogForSysop(c, end.FatalMessage);
   } catch (const IoError& e) {
-    outcome.ExitCode = e.Code != 0 ? e.Code : 1;
-    outcome.ErrorLine = std::string("TGCASINO: ") + e.what();
+    fail(e.Code, e.what());
   } catch (const StartRefused& e) {
+    // A mistake on the command line, before anything ran: said, not logged.
     outcome.ExitCode = e.ExitCode;
-    outcome.ErrorLine = "TGCASINO: " + e.Line;
+    outcome.ErrorLines.push_back("TGCASINO: " + e.Line);
+    failed = true;
   } catch (...) {
-    RunExitChain(c.exits);
+    // Not ours to turn into an exit code: main reports it. It and whatever
+    // the chain meets after it are still logged and said.
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      LogForSysop(c, e.what());
+    } catch (...) {
+    }
+    for (const ExitStepFailure& f : RunExitChain(c.exits)) {
+      LogForSysop(c, f.Text);
+      std::fprintf(stderr, "TGCASINO: %s\n", f.Text.c_str());
+    }
     throw;
   }
-  RunExitChain(c.exits);
+  // An error in the last steps (the INFO write-back, the final PLAYER.DAT
+  // write) is as much a failure as one before them: TARN must not read
+  // success from it.
+  for (const ExitStepFailure& f : RunExitChain(c.exits)) fail(f.Code, f.Text);
   return outcome;
 }
 
@@ -154,10 +183,8 @@ int RunProgram(Casino& c, const std::string& programPath, const std::vector<std:
     DispatchCommand(c, args, door);
   });
   if (door && c.screen.io == door.get()) c.screen.io = nullptr;
-  door.reset();  // gives the terminal back before the error line
-  if (!outcome.ErrorLine.empty()) {
-    std::fprintf(stderr, "%s\n", outcome.ErrorLine.c_str());
-    std::fflush(stderr);
-  }
+  door.reset();  // gives the terminal back before the error lines
+  for (const std::string& line : outcome.ErrorLines) std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
   return outcome.ExitCode;
 }

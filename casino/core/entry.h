@@ -19,15 +19,19 @@
 // when it is needed. The exit chain has run once when this returns.
 int RunProgram(Casino& c, const std::string& programPath, const std::vector<std::string>& args);
 
-// How a run ended: its exit code and, for an unexpected input/output error,
-// the one line that tells the sysop which file failed.
+// How a run ended: its exit code and, for each unexpected input/output error
+// (in the run or in the exit chain), the one line that tells the sysop which
+// file failed.
 struct ProgramOutcome {
   int ExitCode = 0;
-  std::string ErrorLine;
+  std::vector<std::string> ErrorLines;
 };
 // Runs body, turns whatever ends it (a return, ProgramEnd, IoError) into an
-// outcome, and runs the exit chain exactly once. Any other exception runs the
-// chain too and is passed on.
+// outcome, and runs the exit chain exactly once. The first failure, in the
+// body or in a step of the chain, decides the exit code: an I/O error's
+// number, 1 for any other failure. Every failure and every fatal error is
+// logged once in TGCASINO.LOG. Any other exception from body runs the chain
+// too and is passed on.
 ProgramOutcome RunToEnd(Casino& c, const std::function<void()>& body);
 
 // Start-up: colour codes on, VisitMode off, ModuleExitStep at the head of
@@ -57,5 +61,6 @@ DoorSession VisitSession(const Casino& c, const DoorOptions& options);
 void ShowTextFile(Casino& c, const std::string& fileName);
 
 // The module's end-of-program step: in a visit, writes the host record once
-// more and says farewell.
+// more, the day-book record of an admitted visit that exit processing did
+// not finish, and says farewell.
 void ModuleExitStep(Casino& c);

@@ -1,5 +1,6 @@
 #include "casino/core/player_database.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "common/files.h"
+#include "common/owners.h"
 #include "common/program_end.h"
 #include "common/records.h"
 #include "common/screen.h"
@@ -19,6 +21,46 @@ constexpr const char* BackFileName = "TGCBACK.DAT";
 constexpr const char* TimeFileName = "TGCTIME.DAT";
 
 Clock& ClockOf(Casino& c) { return *c.screen.clock; }
+
+constexpr uint64_t DayBookBytes = uint64_t{MaxPlayerRecords} * CasinoPlayerSize;
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+bool IsValidDate(const DayStamp& d) {
+  static constexpr int Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (d.Month < 1 || d.Month > 12 || d.Day < 1) return false;
+  return d.Day <= Days[d.Month - 1] + (d.Month == 2 && IsLeapYear(d.Year) ? 1 : 0);
+}
+
+// Days since 1 March of year 0 of the proleptic Gregorian calendar.
+int64_t DayNumber(const DayStamp& d) {
+  int64_t y = d.Year - (d.Month <= 2 ? 1 : 0);
+  int64_t m = d.Month <= 2 ? d.Month + 9 : d.Month - 3;
+  int64_t era = (y >= 0 ? y : y - 399) / 400;
+  int64_t yearOfEra = y - era * 400;
+  int64_t dayOfYear = (153 * m + 2) / 5 + d.Day - 1;
+  return era * 146097 + yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+}
+
+uint64_t FileBytes(const std::string& path) {
+  struct stat st{};
+  if (stat(path.c_str(), &st) != 0) ThrowIoError(errno, path, "read the size of");
+  return static_cast<uint64_t>(st.st_size);
+}
+
+std::string DateOf(const DayStamp& d) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u", d.Year, d.Month, d.Day);
+  return text;
+}
+
+// A repair of a damaged day-book file: a notice on the screen, which reaches
+// the local console, and a line in the sysop's log.
+void ReportRepair(Casino& c, const std::string& notice, const std::string& logText) {
+  NewLines(c.screen, 1);
+  ShowLine(c.screen, notice);
+  LogForSysop(c, logText);
+}
 
 DayStamp Today(Casino& c) {
   DateTime now = ClockOf(c).Now();
@@ -66,11 +108,14 @@ void BackUpPlayerDatabase(Casino& c) {
   if (!FileExists(play)) return;
   // The copy is made beside the backup and renamed over it, so a copy that
   // fails or stops half-way leaves the last backup whole.
-  std::string temp = DirectoryOf(back) + ".TGCBACK.DAT.copy." + std::to_string(getpid());
-  unlink(temp.c_str());
-  if (!CopyFile(play, temp)) {
+  std::string temp = TempNameBeside(back);
+  // Only as much as a day book can hold: excess bytes are damage, not data.
+  if (!CopyFile(play, temp, DayBookBytes)) {
+    // A backup that silently stops being refreshed is lost data waiting to
+    // happen: this is the I/O error it is.
+    int code = errno != 0 ? errno : 101;
     unlink(temp.c_str());
-    return;
+    ThrowIoError(code, back, "copy the day book to");
   }
   if (rename(temp.c_str(), back.c_str()) != 0) {
     int code = errno;
@@ -81,7 +126,7 @@ void BackUpPlayerDatabase(Casino& c) {
 
 std::vector<CasinoPlayer> ReadDayBook(const std::string& playPath) {
   std::vector<CasinoPlayer> book;
-  for (const std::string& record : ReadRecords(playPath, CasinoPlayerSize))
+  for (const std::string& record : ReadRecords(playPath, CasinoPlayerSize, MaxPlayerRecords))
     book.push_back(DecodeCasinoPlayer(record));
   return book;
 }
@@ -93,23 +138,57 @@ bool RealNameMatches(const std::string& stored, const std::string& host) {
 
 void CheckNewDay(Casino& c) {
   std::string time = ModuleFile(c, TimeFileName);
-  FileLock lock(ClockOf(c), time);
-  DayStamp today = Today(c);
-  if (!FileExists(time)) {
-    c.Day = today;
-    WriteFileAtomically(time, EncodeDayStamp(c.Day));
+  std::string shortFile, badDate;
+  {
+    FileLock lock(ClockOf(c), time);
+    DayStamp today = Today(c);
+    // A date file too short to hold a date is as good as none.
+    std::string stamp;
+    if (FileExists(time)) {
+      stamp = ReadWholeFile(time, DayStampSize);
+      if (stamp.size() < DayStampSize) shortFile = std::to_string(stamp.size());
+    }
+    if (stamp.size() < DayStampSize) {
+      c.Day = today;
+      WriteFileAtomically(time, EncodeDayStamp(c.Day));
+    } else {
+      c.Day = DecodeDayStamp(stamp);
+    }
+
+    // Not a date, or a date the book cannot have reached yet: kept, it would
+    // reset the book at random or never again.
+    if (!IsValidDate(c.Day)) {
+      badDate = DateOf(c.Day) + " is not a valid date";
+    } else if (DayNumber(c.Day) > DayNumber(today) + 1) {
+      badDate = DateOf(c.Day) + " is more than a day after today";
+    }
+
+    bool reset = false;
+    if (FileExists(ModuleFile(c, PlayFileName))) {
+      c.DatabaseExists = true;
+    } else {
+      ResetLocked(c, today);
+      reset = true;
+    }
+    if (!badDate.empty()) {
+      if (!reset) ResetLocked(c, today);
+    } else {
+      // Each reset dates the book today, so at most one of these applies.
+      if (c.Day.Day < today.Day) ResetLocked(c, today);
+      if (c.Day.Month < today.Month) ResetLocked(c, today);
+      if (c.Day.Year < today.Year) ResetLocked(c, today);
+    }
   }
-  c.Day = DecodeDayStamp(ReadRecord(ModuleFile(c, TimeFileName), 0, DayStampSize));
-
-  if (FileExists(ModuleFile(c, PlayFileName)))
-    c.DatabaseExists = true;
-  else
-    ResetLocked(c, today);
-
-  // Each reset dates the book today, so at most one of these applies.
-  if (c.Day.Day < today.Day) ResetLocked(c, today);
-  if (c.Day.Month < today.Month) ResetLocked(c, today);
-  if (c.Day.Year < today.Year) ResetLocked(c, today);
+  if (!shortFile.empty()) {
+    ReportRepair(c, "  `@NOTICE:  `%The date file `0TGCTIME.DAT `%was damaged; it is dated today.",
+                 time + ": " + shortFile + " bytes, too short for a date; dated today");
+  }
+  if (!badDate.empty()) {
+    ReportRepair(c,
+                 "  `@NOTICE:  `%The date file `0TGCTIME.DAT `%held no usable date; today's "
+                 "`0day book `%starts afresh.",
+                 time + ": " + badDate + "; the day book is started afresh");
+  }
 }
 
 void ResetPlayerDatabase(Casino& c) {
@@ -140,12 +219,14 @@ void MaintainPlayerRecord(Casino& c) {
   bool nameChanged = false;
   bool numberChanged = false;
   bool bookFull = false;
+  uint64_t playBytes = 0;
+  std::string play = ModuleFile(c, PlayFileName);
   {
-    std::string play = ModuleFile(c, PlayFileName);
     FileLock lock(ClockOf(c), play);
     // Decided again under the lock: another node may have started today's
     // book since CheckNewDay, and this node joins it rather than replace it.
     if (FileExists(play)) {
+      playBytes = FileBytes(play);
       std::vector<CasinoPlayer> book = ReadDayBook(play);
       uint32_t count = static_cast<uint32_t>(book.size());
       if (std::optional<uint32_t> match = FindPlayerRecord(c, book)) {
@@ -195,6 +276,17 @@ void MaintainPlayerRecord(Casino& c) {
   if (bookFull) {
     NewLines(s, 1);
     ShowLine(s, "  `@NOTICE:  `%Today's player database is full; this visit is not recorded.");
+  }
+  // Nothing the module writes reaches past a full book; what lies there is
+  // damage. It is left in the file (the next day's book replaces it) but
+  // never read or copied.
+  if (playBytes > DayBookBytes) {
+    ReportRepair(c,
+                 "  `@NOTICE:  `%The `0day book `%is larger than a day book can be; only its "
+                 "first " + IntToText(MaxPlayerRecords) + " players count.",
+                 play + ": " + std::to_string(playBytes) + " bytes, more than a day book of " +
+                     std::to_string(MaxPlayerRecords) + " players (" +
+                     std::to_string(DayBookBytes) + " bytes); the rest is not read or backed up");
   }
 
   NewLines(s, 1);
@@ -258,12 +350,7 @@ void RestorePlayerDatabase(Casino& c) {
     ShowLine(s, "  `0Then a new `%Database Backup File `0will be made using it.");
     FillPlayerRecord(c);
     CreatePlayerDatabase(c);
-    {
-      std::string play = ModuleFile(c, PlayFileName);
-      FileLock playLock(ClockOf(c), play);
-      FileLock backLock(ClockOf(c), back);
-      CopyFile(play, ModuleFile(c, BackFileName));
-    }
+    BackUpPlayerDatabase(c);
     NewLines(s, 1);
     ShowLine(s, "  `!Finished recreating the new IGM Player Database files.");
   } else {

@@ -80,8 +80,12 @@ void StartVisit(Casino& c) {
 
   if (!FileExists(ModuleFile(c, "CASINO.DAT")))
     RefuseStart(c, "  ERROR #1: IGM can't find required IGM Config File CASINO.DAT.");
-  if (!FileExists(HostFile(c, "PLAYER.DAT")))
+  if (!FileExists(HostFile(c, "PLAYER.DAT"))) {
+    // Nothing to write the record back into: the planned end stays one, and
+    // the exit steps leave TARN's missing file alone.
+    c.Host.Loaded = false;
     RefuseStart(c, "  ERROR #2: IGM can't find the required TARN Player Database File. ");
+  }
   RequireWritable(c);
 
   LoadConfig(c);
@@ -120,6 +124,7 @@ void StartVisit(Casino& c) {
     DelayMs(s, 2000);
     FastExit(c);
   }
+  c.Flags.Admitted = true;
   ShowVersionScreen(c);
   ShowGreeting(c);
   NormalExit(c);

@@ -55,7 +55,7 @@ void ReadNodeInfoFile(Casino& c) {
     if (c.screen.io) FatalError(c.screen, message);
     // Before the kit is open the console is the only screen there is.
     std::fprintf(stderr, "ERROR: %s\n", message.c_str());
-    throw ProgramEnd{0};
+    throw ProgramEnd{0, message};
   }
   std::vector<std::string> lines = ReadTextLines(path);
   if (lines.size() > InfoLines) lines.resize(InfoLines);

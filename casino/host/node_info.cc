@@ -41,7 +41,7 @@ NodeInfo ParseNodeInfo(const std::vector<std::string>& lines) {
   info.Line2 = cut(2, 2);
   info.Rip = Upper(line(3)).find("YES") != std::string::npos;
   info.Fairy = Upper(line(4)).find("YES") != std::string::npos;
-  info.Minutes = static_cast<int16_t>(StrictInteger(line(5)) & 0xFFFF);
+  info.Minutes = static_cast<uint16_t>(StrictInteger(line(5)) & 0xFFFF);
   info.CallerName = cut(6, 50);
   info.FirstName = cut(7, 20);
   info.LastName = cut(8, 20);

@@ -10,7 +10,7 @@ struct NodeInfo {
   std::string Line2;          // first 2 characters
   bool Rip = false;           // 3: "YES" in the upper-cased line
   bool Fairy = false;         // 4
-  int16_t Minutes = 0;        // 5: minutes left at entry
+  uint16_t Minutes = 0;       // 5: minutes left at entry, unsigned; junk reads as 65,535
   std::string CallerName;     // 6: first 50
   std::string FirstName;      // 7: first 20
   std::string LastName;       // 8: first 20

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/owners.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -410,6 +412,38 @@ TEST_F(ConfigTest, CleanLockFilesLeavesALockANodeHoldsNow) {
   EXPECT_EQ(CleanLockFiles(t.c), 1);
   EXPECT_TRUE(FileExists(t.module.file("TGCPLAY.DAX")));
   EXPECT_FALSE(FileExists(t.module.file("CASINO.DAX")));
+}
+
+// A killed node's locks go at once, fresh as they are, and so do the
+// temporary files it left in both directories; a live node's stay.
+TEST_F(ConfigTest, CleanLockFilesRemovesWhatAKilledNodeLeftAtOnce) {
+  const std::string dead = std::to_string(DeadPid());
+  const std::string live = std::to_string(getpid());
+  const std::string tag = HostTag(ThisHostName());
+  WriteBytes(t.module.file("TGCPLAY.DAX"), EncodeLockOwner(std::stoi(dead), ThisHostName()));
+  WriteBytes(t.module.file("CASINO.DAX"), EncodeLockOwner(getpid(), ThisHostName()));
+  WriteBytes(t.module.file("TGCTIME.DAX"), EncodeLockOwner(std::stoi(dead), "elsewhere"));
+  const std::vector<std::string> gone = {
+      t.module.file(".CASINO.DAT." + tag + "." + dead + ".3"),
+      t.module.file("..TGCBACK.DAT." + tag + "." + dead + ".0." + tag + "." + dead + ".1"),
+      t.host.file(".INFO.1." + tag + "." + dead + ".0"),
+      t.host.file(".OUT.4." + tag + "." + dead + ".1"),
+  };
+  const std::vector<std::string> kept = {
+      t.module.file(".TGCUSAGE.TXT." + tag + "." + live + ".0"),
+      t.host.file(".INFO.2." + tag + "." + live + ".0"),
+      t.host.file(".INFO.3.elsewhere." + dead + ".0"),
+  };
+  for (const std::string& path : gone) WriteBytes(path, "half");
+  for (const std::string& path : kept) WriteBytes(path, "half");
+
+  EXPECT_EQ(CleanLockFiles(t.c), 1 + static_cast<int>(gone.size()));
+  EXPECT_FALSE(FileExists(t.module.file("TGCPLAY.DAX")));
+  EXPECT_TRUE(FileExists(t.module.file("CASINO.DAX"))) << "its owner runs";
+  EXPECT_TRUE(FileExists(t.module.file("TGCTIME.DAX"))) << "another host's, not yet timed out";
+  for (const std::string& path : gone) EXPECT_FALSE(FileExists(path)) << path;
+  for (const std::string& path : kept) EXPECT_TRUE(FileExists(path)) << path;
+  EXPECT_EQ(CleanLockFiles(t.c), 0);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/support/fakes.h"
-#include "tests/support/program_run.h"
+#include "tests/support/pty_run.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/files.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -41,6 +42,12 @@ void MakeTarnWorld(TestCasino& t, int node, int port, const std::string& caller 
 
 std::vector<std::string> VisitArgs(const TestCasino& t) {
   return {"/N1", "/G" + t.host.path().string(), "/P0"};
+}
+
+// TGCASINO.LOG's lines in the module directory, or none.
+std::vector<std::string> LogLines(const TestCasino& t) {
+  if (!std::filesystem::exists(t.module.file("TGCASINO.LOG"))) return {};
+  return ReadTextLines(t.module.file("TGCASINO.LOG"));
 }
 
 // An older end-of-program step, as the host interface installs at start-up.
@@ -237,6 +244,25 @@ TEST(Visit, AMissingInfoFileIsToldOnTheConsoleAndNothingIsWritten) {
   EXPECT_FALSE(std::filesystem::exists(t.host.file("INFO.1")));
   EXPECT_EQ(ReadBytes(t.host.file("PLAYER.DAT")), player);
   EXPECT_EQ(t.door.transcript, "");
+  // The sysop whose BBS throws stderr away finds it in the log.
+  EXPECT_EQ(LogLines(t), std::vector<std::string>{"2008-09-03 15:04:09 node 1: Error1 opening " +
+                                                  t.host.file("INFO.1") +
+                                                  " File, screaching to program halt!"});
+}
+
+// A fatal error on the open kit is logged once, by the one place the
+// program ends; a planned end is not logged at all.
+TEST(RunToEnd, AFatalErrorIsLoggedOnceAPlannedEndNever) {
+  TestCasino t;
+  t.c.Host.Node = 4;
+  ProgramOutcome outcome = RunToEnd(t.c, [&] { FatalError(t.c.screen, "INFO.4 is gone"); });
+  EXPECT_EQ(outcome.ExitCode, 0);
+  EXPECT_TRUE(outcome.ErrorLines.empty());
+  EXPECT_EQ(LogLines(t), std::vector<std::string>{"2008-09-03 15:04:11 node 4: INFO.4 is gone"});
+
+  TestCasino planned;
+  RunToEnd(planned.c, [] { throw ProgramEnd{1}; });
+  EXPECT_TRUE(LogLines(planned).empty());
 }
 
 TEST(ExitChain, RunsOnceOnANormalEndAndOnAPlannedEnd) {
@@ -290,7 +316,9 @@ TEST(RunToEnd, TurnsEveryEndIntoAnExitCodeAndRunsTheChainOnce) {
     older.Install(t);
     ProgramOutcome outcome = RunToEnd(t.c, k.body);
     EXPECT_EQ(outcome.ExitCode, k.code) << k.label;
-    EXPECT_EQ(outcome.ErrorLine, k.errorLine) << k.label;
+    std::vector<std::string> lines;
+    if (!k.errorLine.empty()) lines.push_back(k.errorLine);
+    EXPECT_EQ(outcome.ErrorLines, lines) << k.label;
     EXPECT_EQ(older.runs, 1) << k.label;
   }
 }
@@ -322,12 +350,16 @@ TEST(ExitChain, AFailingStepDoesNotKeepTheOlderStepsFromRunning) {
     ran.push_back("ends again");
     throw ProgramEnd{1};
   });
-  testing::internal::CaptureStderr();
-  RunExitChain(chain);
-  std::string said = testing::internal::GetCapturedStderr();
+  std::vector<ExitStepFailure> failures = RunExitChain(chain);
   EXPECT_EQ(ran, (std::vector<std::string>{"ends again", "io error", "bad alloc", "oldest"}));
   EXPECT_TRUE(chain.Steps.empty());
-  EXPECT_NE(said.find("PLAYER.DAT"), std::string::npos) << said;
+  // Both failures come back, in the order met; a step ending the program
+  // again is no failure.
+  ASSERT_EQ(failures.size(), 2u);
+  EXPECT_EQ(failures[0].Code, EIO);
+  EXPECT_EQ(failures[0].Text, "cannot write /srv/tarn/PLAYER.DAT: Input/output error");
+  EXPECT_EQ(failures[1].Code, 0);
+  EXPECT_EQ(failures[1].Text, std::bad_alloc().what());
 }
 
 // PLAYER.DAT is a directory: loading the caller's record fails inside the
@@ -349,6 +381,10 @@ TEST(IoErrors, AFailedFileEndsWithOneLineNamingItAndTheChainStillRuns) {
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_EQ(older.runs, 1);
   EXPECT_TRUE(older.farewellBefore);
+  // The same line, once, in the log.
+  std::vector<std::string> log = LogLines(t);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].substr(log[0].find(": ") + 2), err.substr(10, err.size() - 11));
 }
 
 TEST(IoErrors, AReportThatCannotBeWrittenEndsTheSameWay) {

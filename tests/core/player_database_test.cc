@@ -6,13 +6,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "common/files.h"
+#include "common/program_end.h"
 #include "common/records.h"
 #include "tests/support/fakes.h"
 
@@ -202,7 +205,8 @@ TEST_F(PlayerDatabaseTest, NewDayStartsTheBookAfresh) {
       {2008, 12, 31, 2009, 1, 1, true},   // caught by the year
       {2008, 9, 2, 2008, 9, 3, true},     // caught by the day
       {2008, 9, 3, 2008, 9, 3, false},    // same day
-      {2008, 9, 3, 2008, 8, 1, false},    // clock set back
+      {2008, 9, 3, 2008, 9, 2, false},    // clock set back a day: kept
+      {2008, 9, 3, 2008, 8, 1, true},     // further: a date not reached yet is damage
       {2009, 1, 1, 2008, 12, 31, true},   // set back, but the day part is ahead
   };
   for (const Case& k : cases) {
@@ -313,19 +317,40 @@ TEST_F(PlayerDatabaseTest, FullBookKeepsItsPlayersAndRecordsNoNewcomer) {
   EXPECT_EQ(ReadBook(play())[255].GoldWonLost, 500);
 }
 
-TEST_F(PlayerDatabaseTest, PlayerBeyondTheLimitInAnOverfullBookIsStillWrittenBack) {
-  // A book the editor or an older copy let grow past 256 records.
+// A book grown past what a day book can hold is damaged: only its first 256
+// records are read, written and backed up; the rest is reported and left.
+TEST_F(PlayerDatabaseTest, AnOverfullBookCountsOnlyItsFirst256Players) {
   WriteBytes(time(), Stamp(2008, 9, 3));
   std::vector<CasinoPlayer> players;
   for (int k = 0; k < 300; ++k) players.push_back(Record("Player " + std::to_string(k), "P", 1, 1));
   players.push_back(Record("John Smith", "Johnny", 4, 1));
-  WriteBytes(play(), Book(players));
+  const std::string overfull = Book(players);
+  WriteBytes(play(), overfull);
+
   maintain();
-  EXPECT_EQ(t.c.PlayerIndex, 300u);
+  EXPECT_EQ(t.c.PlayerIndex, MaxPlayerRecords) << "record 300 lies beyond the book";
+  EXPECT_TRUE(shown("NOTICE:  Today's player database is full; this visit is not recorded."));
+  EXPECT_TRUE(shown("\n  NOTICE:  The day book is larger than a day book can be; only its first "
+                    "256 players count.\n"))
+      << t.door.transcript;
+  EXPECT_EQ(ReadBytes(play()), overfull) << "the excess is left for the sysop";
+  EXPECT_EQ(ReadBytes(back()), overfull.substr(0, 256 * 86)) << "and not copied";
+  std::vector<std::string> log = ReadTextLines(t.module.file("TGCASINO.LOG"));
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0], "2008-09-03 15:04:09 node 0: " + play() +
+                        ": 25886 bytes, more than a day book of 256 players (22016 bytes); "
+                        "the rest is not read or backed up");
+
+  // A player inside the book is found and written in place as ever.
+  visitor("Player 7", "P", 1);
+  maintain();
+  EXPECT_EQ(t.c.PlayerIndex, 7u);
   t.c.Player.GoldWonLost = 42;
   SaveCasinoPlayer(t.c);
-  EXPECT_EQ(ReadBook(play())[300].GoldWonLost, 42);
-  EXPECT_EQ(ReadBook(play()).size(), 301u);
+  std::vector<CasinoPlayer> after = ReadBook(play());
+  ASSERT_EQ(after.size(), 301u);
+  EXPECT_EQ(after[7].GoldWonLost, 42);
+  EXPECT_EQ(after[7].VisitsToday, 2);
 }
 
 TEST_F(PlayerDatabaseTest, SaveWritesTheRecordInPlaceWhole) {
@@ -485,14 +510,24 @@ TEST_F(PlayerDatabaseTest, BackupFollowsTheBookButOutlivesItsLoss) {
   EXPECT_FALSE(FileExists(t.module.file("TGCBACK.DAX")));
 }
 
-TEST_F(PlayerDatabaseTest, BackupThatCannotBeTakenLeavesThePreviousOne) {
+// A backup that cannot be taken is an I/O error naming the backup; the
+// previous backup stays whole and nothing is left beside it.
+TEST_F(PlayerDatabaseTest, BackupThatCannotBeTakenFailsAndLeavesThePreviousOne) {
   const std::string earlier = Book({Record("Ann Lee", "Annie", 1, 1)});
   WriteBytes(back(), earlier);
   std::filesystem::create_directory(play());  // found, but no copy can be made of it
 
-  BackUpPlayerDatabase(t.c);
+  try {
+    BackUpPlayerDatabase(t.c);
+    FAIL() << "a failed backup passed for a good one";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.Code, EISDIR);
+    EXPECT_EQ(std::string(e.what()),
+              "cannot copy the day book to " + back() + ": Is a directory");
+  }
 
   EXPECT_EQ(ReadBytes(back()), earlier);
+  expectNoLocks();
   std::filesystem::remove(play());
   // A copy that worked replaces the backup and leaves nothing beside it.
   const std::string today = Book({Record("John Smith", "Johnny", 4, 1)});
@@ -503,6 +538,89 @@ TEST_F(PlayerDatabaseTest, BackupThatCannotBeTakenLeavesThePreviousOne) {
   for (const auto& entry : std::filesystem::directory_iterator(t.module.path()))
     names.insert(entry.path().filename().string());
   EXPECT_EQ(names, (std::set<std::string>{"TGCBACK.DAT", "TGCPLAY.DAT"}));
+}
+
+// A damaged date file: too short to hold a date it counts as missing; a
+// date that is none, or one the book cannot have reached yet, starts the
+// day afresh. Each repair is said and logged; a good date is neither.
+TEST_F(PlayerDatabaseTest, DamagedDateFileIsRepairedAndSaid) {
+  struct Case {
+    const char* label;
+    std::string stamp;
+    bool reset;       // the day book starts afresh
+    const char* log;  // the log's text after the path, or none
+  };
+  const Case cases[] = {
+      {"empty", "", false, ": 0 bytes, too short for a date; dated today"},
+      {"three bytes", std::string("\xD8\x07\x09", 3), false,
+       ": 3 bytes, too short for a date; dated today"},
+      {"month 13", Stamp(2008, 13, 3), true,
+       ": 2008-13-03 is not a valid date; the day book is started afresh"},
+      {"day 0", Stamp(2008, 9, 0), true,
+       ": 2008-09-00 is not a valid date; the day book is started afresh"},
+      {"30 February", Stamp(2008, 2, 30), true,
+       ": 2008-02-30 is not a valid date; the day book is started afresh"},
+      {"far future", Stamp(9999, 12, 31), true,
+       ": 9999-12-31 is more than a day after today; the day book is started afresh"},
+      {"two days ahead", Stamp(2008, 9, 5), true,
+       ": 2008-09-05 is more than a day after today; the day book is started afresh"},
+      // Good dates: another node's clock a day ahead, an earlier day.
+      {"tomorrow", Stamp(2008, 9, 4), false, nullptr},
+      {"29 February of a leap year", Stamp(2008, 2, 29), true, nullptr},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    TestCasino t;
+    t.c.Host.Player.RealName = "John Smith";
+    t.c.Host.Player.Name = "Johnny";
+    t.c.Host.Info.RecordNumber = 4;
+    const std::string time = t.module.file("TGCTIME.DAT");
+    const std::string play = t.module.file("TGCPLAY.DAT");
+    WriteBytes(time, k.stamp);
+    WriteBytes(play, Book({Record("Ann Lee", "Annie", 1, 5, 100), Record("John Smith", "Johnny", 4, 3)}));
+    t.door.Type(" ");
+    MaintainPlayerRecord(t.c);
+
+    std::vector<CasinoPlayer> book = ReadBook(play);
+    if (k.reset) {
+      ASSERT_EQ(book.size(), 1u);
+      EXPECT_EQ(book[0].VisitsToday, 1);
+      EXPECT_EQ(ReadBytes(time), Stamp(2008, 9, 3));
+    } else {
+      ASSERT_EQ(book.size(), 2u);
+      EXPECT_EQ(book[1].VisitsToday, 4);
+      EXPECT_EQ(ReadBytes(time), k.stamp.size() < 6 ? Stamp(2008, 9, 3) : k.stamp);
+    }
+    const std::string& shown = t.door.transcript;
+    const bool logFile = std::filesystem::exists(t.module.file("TGCASINO.LOG"));
+    if (k.log) {
+      ASSERT_TRUE(logFile);
+      EXPECT_EQ(ReadTextLines(t.module.file("TGCASINO.LOG")),
+                std::vector<std::string>{"2008-09-03 15:04:09 node 0: " + time + k.log});
+      EXPECT_NE(shown.find("  NOTICE:  The date file TGCTIME.DAT "), std::string::npos) << shown;
+    } else {
+      EXPECT_FALSE(logFile);
+      EXPECT_EQ(shown.find("TGCTIME.DAT"), std::string::npos) << shown;
+    }
+  }
+  // The notices as the caller reads them.
+  TestCasino t;
+  WriteBytes(t.module.file("TGCTIME.DAT"), "x");
+  WriteBytes(t.module.file("TGCPLAY.DAT"), "");
+  t.door.Type(" ");
+  MaintainPlayerRecord(t.c);
+  EXPECT_NE(t.door.transcript.find(
+                "\n  NOTICE:  The date file TGCTIME.DAT was damaged; it is dated today.\n"),
+            std::string::npos)
+      << t.door.transcript;
+  TestCasino u;
+  WriteBytes(u.module.file("TGCTIME.DAT"), Stamp(2008, 13, 1));
+  u.door.Type(" ");
+  MaintainPlayerRecord(u.c);
+  EXPECT_NE(u.door.transcript.find("\n  NOTICE:  The date file TGCTIME.DAT held no usable date; "
+                                   "today's day book starts afresh.\n"),
+            std::string::npos)
+      << u.door.transcript;
 }
 
 TEST_F(PlayerDatabaseTest, ResetLeavesAnEmptyBookDatedToday) {

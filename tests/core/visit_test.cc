@@ -90,7 +90,7 @@ TEST(StartVisit, ACallerWithMoreThanTheKitsLimitKeepsTheTime) {
   for (const Case& k : cases) {
     VisitWorld world;
     NodeInfo info = SampleNodeInfo(Gareth, "John Smith", true);
-    info.Minutes = static_cast<int16_t>(k.infoMinutes);
+    info.Minutes = static_cast<uint16_t>(k.infoMinutes);
     WriteTextLinesAtomically(world.Tarn("INFO.1"),
                              FormatNodeInfo(info, static_cast<uint16_t>(info.Minutes)));
     VisitRun run;

@@ -178,7 +178,11 @@ TEST_F(HostFiles, MinutesWrittenBackAreLineFiveLessTheMinutesUsed) {
       {"sysop took 5", "60", 0, -5, "55"},
       // The kit ends a visit when its time runs out; more than the host
       // gave cannot be left negative in the file.
-      {"missing line 5", "", 2 * 60 * 1000, 0, "0"},
+      {"more used than given", "3", 5 * 60 * 1000, 0, "0"},
+      // Line 5 is an unsigned count: above 32,767, and a missing line,
+      // which reads as 65,535.
+      {"40,000 given", "40000", 2 * 60 * 1000, 0, "39998"},
+      {"missing line 5", "", 2 * 60 * 1000, 0, "65533"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

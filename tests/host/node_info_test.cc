@@ -91,13 +91,13 @@ TEST(ParseNodeInfo, MissingAndJunkIntegerLinesReadAsMinusOne) {
   lines[8] = "";       // port
   lines[9] = "1 200";  // connect rate
   NodeInfo i = ParseNodeInfo(lines);
-  EXPECT_EQ(i.Minutes, -1);
+  EXPECT_EQ(i.Minutes, 65535) << "-1 as the unsigned count of minutes";
   EXPECT_EQ(i.Port, -1);
   EXPECT_EQ(i.ConnectRate, -1);
   EXPECT_EQ(i.PortRate, 57600);
 
   NodeInfo shortFile = ParseNodeInfo({"3", "AB", "RIP NO", "FAIRY NO"});
-  EXPECT_EQ(shortFile.Minutes, -1);
+  EXPECT_EQ(shortFile.Minutes, 65535);
   EXPECT_EQ(shortFile.Port, -1);
   EXPECT_EQ(shortFile.PortRate, -1);
   EXPECT_EQ(shortFile.CallerName, "");
@@ -105,11 +105,17 @@ TEST(ParseNodeInfo, MissingAndJunkIntegerLinesReadAsMinusOne) {
 
 TEST(ParseNodeInfo, SixteenBitLinesKeepTheLowBits) {
   std::vector<std::string> lines = SampleLines();
-  lines[4] = "65535";
   lines[8] = "65537";
-  NodeInfo i = ParseNodeInfo(lines);
-  EXPECT_EQ(i.Minutes, -1);
-  EXPECT_EQ(i.Port, 1);
+  EXPECT_EQ(ParseNodeInfo(lines).Port, 1);
+  // The minutes are an unsigned count: above 32,767 they stay minutes.
+  const std::pair<const char*, int> minutes[] = {
+      {"32767", 32767}, {"32768", 32768}, {"40000", 40000}, {"65535", 65535},
+      {"65536", 0},     {"65600", 64},    {"-2", 65534},    {"abc", 65535},
+  };
+  for (const auto& [line, want] : minutes) {
+    lines[4] = line;
+    EXPECT_EQ(ParseNodeInfo(lines).Minutes, want) << line;
+  }
 }
 
 TEST(ParseNodeInfo, FlagsOfLinesThreeAndFour) {

@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "tests/door/door_harness.h"
-#include "tests/support/program_run.h"
+#include "tests/support/pipe_run.h"
 #include "tests/visit/visit_world.h"
 #include "tools/sample_world.h"
 
@@ -192,12 +192,14 @@ struct DoorWorld {
 
 // The caller's part of a visit that leaves at once: the MORE prompts of the
 // start, then the hall's Q. The keys end in Enter as the transport sends it.
-void LeaveAtOnce(ByteReader& caller, const std::string& enter) {
+// The caller is a PtyRun or a ByteReader on the BBS's end of a socket.
+template <typename Caller>
+void LeaveAtOnce(Caller& caller, const std::string& enter) {
   for (int more = 0; more < 3; ++more) {
-    ASSERT_TRUE(caller.WaitFor("MORE")) << caller.Output();
+    ASSERT_TRUE(caller.WaitForNext("MORE")) << caller.Output();
     caller.Send(enter);
   }
-  ASSERT_TRUE(caller.WaitFor("What is your choice?")) << caller.Output();
+  ASSERT_TRUE(caller.WaitForNext("What is your choice?")) << caller.Output();
   caller.Send("Q");
 }
 
@@ -209,7 +211,7 @@ TEST(TarnDoorVisit, OnTheBbssPseudoTerminal) {
   std::string drop = world.Drop(DoorSys("COM1:", 2, "JOHN SMITH", 45, "Gareth"), "DOOR.SYS");
   PtyRun run(DoorProgram, {drop, world.w.TarnDir, "/P0"});
   ASSERT_TRUE(run.Started());
-  LeaveAtOnce(run.Reader(), "\r");
+  LeaveAtOnce(run, "\r");
   Finished end = run.Finish();
   EXPECT_EQ(end.exitCode, 0) << end.output;
   EXPECT_NE(end.output.find("Returning to "), std::string::npos);
@@ -234,10 +236,10 @@ TEST(TarnDoorVisit, AHangUpOnThePseudoTerminalEndsTheVisitWithItsRecordSaved) {
   PtyRun run(DoorProgram, {drop, world.w.TarnDir, "/P0"});
   ASSERT_TRUE(run.Started());
   for (int more = 0; more < 3; ++more) {
-    ASSERT_TRUE(run.WaitFor("MORE")) << run.Output();
+    ASSERT_TRUE(run.WaitForNext("MORE")) << run.Output();
     run.Send("\r");
   }
-  ASSERT_TRUE(run.WaitFor("What is your choice?"));
+  ASSERT_TRUE(run.WaitForNext("What is your choice?"));
   kill(run.Pid(), SIGHUP);
   Finished end = run.Finish();
   EXPECT_EQ(end.exitCode, 1) << end.output;
@@ -255,7 +257,7 @@ TEST(TarnDoorVisit, OnAnInheritedTelnetSocket) {
   SocketPair caller;
   std::string drop = world.Drop(Door32Sys(2, caller.kit(), "Mary Jones", "Lady Ysolde", 50, 3),
                                 "DOOR32.SYS");
-  RunOptions options;
+  PtyOptions options;
   options.Inherit = {caller.kit()};
   PipeRun run(DoorProgram, {"--socket", drop, world.w.TarnDir, "/P0"}, options);
   ASSERT_TRUE(run.Started());
@@ -307,10 +309,10 @@ TEST(TarnDoorVisit, OnAConnectionToThePortTheBbsNames) {
     ByteReader bbs(connection);
     if (hangUp) {
       for (int more = 0; more < 3; ++more) {
-        ASSERT_TRUE(bbs.WaitFor("MORE")) << bbs.Output();
+        ASSERT_TRUE(bbs.WaitForNext("MORE")) << bbs.Output();
         bbs.Send("\r");
       }
-      ASSERT_TRUE(bbs.WaitFor("What is your choice?")) << bbs.Output();
+      ASSERT_TRUE(bbs.WaitForNext("What is your choice?")) << bbs.Output();
       ::close(connection);
       Finished end = run.Finish();
       EXPECT_EQ(end.exitCode, 1) << end.output;

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "tests/support/program_run.h"
+#include "tests/support/pipe_run.h"
 #include "tests/visit/visit_world.h"
 #include "tools/sample_world.h"
 

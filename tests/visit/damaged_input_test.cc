@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "tests/support/write_faults.h"
 #include "tests/visit/visit_world.h"
 
 namespace {
@@ -168,6 +169,88 @@ TEST(DamagedInfo, BinaryJunkEndsTheVisitWithALineNamingTheFile) {
   EXPECT_FALSE(world.Exists(world.Module("TGCPLAY.DAT")));
   EXPECT_FALSE(world.Exists(world.Tarn("OUT.255")));
   EXPECT_EQ(ReadBytes(world.Tarn("INFO.1")), junk) << "TARN's file is left for the sysop to see";
+}
+
+// The disk fills while the day book is backed up, at admission or at the
+// goodbye: the visit ends on the I/O error it is, with one line naming the
+// backup and the reason, the same line in the log, and the last good backup
+// kept whole.
+TEST(FailedBackup, IsSaidLoggedAndEndsTheVisitOnItsErrorNumber) {
+  struct Case {
+    const char* label;
+    const char* from;  // the text after which the disk is full; "" from the start
+  };
+  const Case cases[] = {
+      {"at admission", ""},
+      {"at the goodbye", "Updating the Player Database backup file."},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    VisitWorld world;
+    VisitRun earlier;
+    earlier.Visit(world, Ysolde, LeaveAtOnce);
+    VisitRun run;
+    WriteSampleInfo(world.w, 1, Gareth, true);
+    std::string backup;  // the last good backup when the disk fills
+    auto fill = [&] {
+      backup = ReadBytes(world.Module("TGCBACK.DAT"));
+      ArmWriteFault("TGCBACK");
+    };
+    if (*k.from) {
+      run.door.When(k.from, fill);
+    } else {
+      fill();
+    }
+    CaptureStderr();
+    int code = run.Run(world, LeaveAtOnce);
+    std::string err = GetCapturedStderr();
+    int failed = FailedWrites();
+    DisarmWriteFault();
+
+    const std::string said =
+        "cannot copy the day book to " + world.Module("TGCBACK.DAT") + ": No space left on device";
+    EXPECT_GT(failed, 0);
+    EXPECT_EQ(code, ENOSPC);
+    EXPECT_EQ(err, "TGCASINO: " + said + "\n");
+    EXPECT_EQ(world.LogTexts(), std::vector<std::string>{said});
+    EXPECT_EQ(ReadBytes(world.Module("TGCBACK.DAT")), backup);
+    // The day book itself has the visit; the exit steps still ran.
+    std::vector<CasinoPlayer> book = world.DayBook();
+    ASSERT_EQ(book.size(), 2u);
+    EXPECT_EQ(book[1].RealName, "John Smith");
+    EXPECT_EQ(ReadTextLines(world.Tarn("INFO.1")).size(), 14u);
+    EXPECT_TRUE(run.Saw("   Returning to Chronicles of Tarnhold."));
+    for (const auto& e : fs::directory_iterator(world.w.CasinoDir)) {
+      std::string name = e.path().filename().string();
+      EXPECT_NE(name[0], '.') << "temporary file left: " << name;
+      EXPECT_NE(name.back(), 'X') << "lock left: " << name;
+    }
+  }
+}
+
+// A day book grown far past what a day book can hold (here 40 MiB of it): a
+// visit reads and backs up only the book's first 256 records, says so, and
+// goes on as usual.
+TEST(DamagedDayBook, AnOversizedBookIsReadOnlyAsFarAsADayBookGoes) {
+  VisitWorld world;
+  VisitRun first;
+  first.Visit(world, Ysolde, LeaveAtOnce);
+  fs::resize_file(world.Module("TGCPLAY.DAT"), 40u << 20);
+  VisitRun run;
+  EXPECT_EQ(run.Visit(world, Ysolde, LeaveAfterNotices), 0);
+  EXPECT_FALSE(run.outOfKeys) << run.Out();
+  EXPECT_TRUE(run.Saw("NOTICE:  The day book is larger than a day book can be"));
+  EXPECT_TRUE(run.Saw("      This is your second visit today. "));
+  std::string after = ReadBytes(world.Module("TGCPLAY.DAT"));
+  ASSERT_EQ(after.size(), 40u << 20);
+  EXPECT_EQ(DecodeCasinoPlayer(after.substr(0, CasinoPlayerSize)).VisitsToday, 2);
+  EXPECT_EQ(ReadBytes(world.Module("TGCBACK.DAT")), after.substr(0, 256 * CasinoPlayerSize));
+  EXPECT_LT(fs::file_size(world.Module("TGCUSAGE.TXT")), 64u << 10);
+  std::vector<std::string> log = world.LogTexts();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0], world.Module("TGCPLAY.DAT") + ": 41943040 bytes, more than a day book of 256 "
+                                                   "players (22016 bytes); the rest is not read "
+                                                   "or backed up");
 }
 
 }  // namespace

@@ -81,6 +81,29 @@ TEST(RealProgram, AHangUpInTheHallStillSavesTheRecordAndTheInfoFile) {
   EXPECT_EQ(r.InfoAfter[0], "5");
 }
 
+// TARN's minutes are an unsigned count: above 32,767 the caller still has
+// the time, and the INFO file gets it back; a line that is no number reads
+// as 65,535.
+TEST(RealProgram, MinutesAboveThirtyTwoThousandAreTimeNotAnExpiredLimit) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"32767", "32767"}, {"32768", "32768"}, {"40000", "40000"},
+      {"65535", "65535"}, {"abc", "65535"},
+  };
+  for (const auto& [line, back] : cases) {
+    SCOPED_TRACE(line);
+    BinaryWorld world;
+    HostVisit v = VisitOf(Gareth);
+    v.MinutesLine = line;
+    HostResult r = RunVisitAsHost(world.w.TarnDir, v);
+    EXPECT_EQ(r.StepFailed, "") << r.Output;
+    EXPECT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_EQ(r.Output.find("Time limit Has Expired"), std::string::npos);
+    ASSERT_EQ(r.InfoAfter.size(), 14u);
+    EXPECT_EQ(r.InfoAfter[4], back) << "no whole minute passed";
+    EXPECT_EQ(world.PlayerOnDisk(Gareth).On_Now, 0);
+  }
+}
+
 TEST(RealProgram, AMissingConfigurationEndsWithErrorOne) {
   BinaryWorld world;
   std::filesystem::remove(world.Module("CASINO.DAT"));

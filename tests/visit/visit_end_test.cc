@@ -4,9 +4,14 @@
 
 #include <filesystem>
 
+#include "tests/support/write_faults.h"
 #include "tests/visit/visit_world.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
 
 TEST(KitEndsTheVisit, CommittedChangesStayAndTheRecordStaysOnLine) {
   VisitWorld world;
@@ -45,6 +50,110 @@ TEST(CompletedVisit, TheMinutesUsedReachTheInfoFile) {
   ASSERT_EQ(info.size(), 14u);
   EXPECT_EQ(info[4], "50");
   EXPECT_EQ(world.PlayerOnDisk(Gareth).On_Now, 0);
+}
+
+// A full disk in the last steps, after the visit's own work is done: the
+// INFO write-back, or the module's last write of PLAYER.DAT in the exit
+// chain. TARN must see the failure, not success, and the sysop must find it
+// on the console and in the log.
+TEST(LastStepsFail, TheErrorNumberIsTheExitCode) {
+  struct Case {
+    const char* label;
+    const char* file;      // the file whose writes fail
+    bool fromClosing;      // the fault begins at the kit's termination call
+    bool kitEnds;          // the time limit ends the visit in the hall
+  };
+  const Case cases[] = {
+      {"INFO write-back after a completed visit", "INFO.1", false, false},
+      {"INFO write-back after the time limit", "INFO.1", false, true},
+      {"last PLAYER.DAT write after a completed visit", "PLAYER.DAT", true, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    VisitWorld world;
+    VisitRun run;
+    WriteSampleInfo(world.w, 1, Gareth, true);
+    if (k.fromClosing) {
+      run.door.AtClosingScreen = [&] { ArmWriteFault(k.file); };
+    } else {
+      ArmWriteFault(k.file);
+    }
+    run.door.EndWhenKeysRunOut = k.kitEnds;
+    CaptureStderr();
+    int code = run.Run(world, k.kitEnds ? "\r\r\r" : LeaveAtOnce);
+    std::string err = GetCapturedStderr();
+    int failed = FailedWrites();
+    DisarmWriteFault();
+    const std::string path = world.Tarn(k.file);
+    const std::string said = "cannot write " + path + ": No space left on device";
+    EXPECT_GT(failed, 0);
+    EXPECT_EQ(code, ENOSPC);
+    EXPECT_EQ(err, "TGCASINO: " + said + "\n");
+    EXPECT_EQ(world.LogTexts(), std::vector<std::string>{said});
+    // The other last step still did its part.
+    if (std::string(k.file) == "INFO.1") {
+      EXPECT_EQ(world.PlayerOnDisk(Gareth).On_Now, k.kitEnds ? 1 : 0);
+      EXPECT_EQ(ReadTextLines(world.Tarn("INFO.1"))[4], "60") << "TARN's own file is kept";
+    } else {
+      EXPECT_EQ(ReadTextLines(world.Tarn("INFO.1")).size(), 14u);
+    }
+    for (const auto& e : fs::directory_iterator(world.w.TarnDir))
+      EXPECT_EQ(e.path().filename().string().find(".INFO.1."), std::string::npos)
+          << "temporary file left: " << e.path();
+  }
+}
+
+// Several failures in one run: each is said and logged once, and the first
+// one, the cause, is the exit code. After the kit's own end both exit steps
+// write PLAYER.DAT.
+TEST(LastStepsFail, EveryFailureIsSaidOnceAndTheFirstDecides) {
+  VisitWorld world;
+  VisitRun run;
+  WriteSampleInfo(world.w, 1, Gareth, true);
+  // The caller's time runs out in the hall; from then on PLAYER.DAT cannot
+  // be written: both exit steps that save the record fail.
+  run.door.EndWhenKeysRunOut = true;
+  run.door.When("What is your choice?", [] { ArmWriteFault("PLAYER.DAT", EIO); });
+  CaptureStderr();
+  int code = run.Run(world, "\r\r\r");
+  std::string err = GetCapturedStderr();
+  DisarmWriteFault();
+  const std::string said = "cannot write " + world.Tarn("PLAYER.DAT") + ": Input/output error";
+  EXPECT_EQ(code, EIO);
+  EXPECT_EQ(err, "TGCASINO: " + said + "\nTGCASINO: " + said + "\n");
+  EXPECT_EQ(world.LogTexts(), (std::vector<std::string>{said, said}));
+  EXPECT_EQ(ReadTextLines(world.Tarn("INFO.1")).size(), 14u);
+}
+
+}  // namespace
+
+namespace {
+
+// Two games of Blackjack won at a bet of 10, and the time runs out at the
+// table's menu: the table never saved the day book (it does on leaving),
+// so the exit chain does, and the next usage report holds the rounds.
+TEST(KitEndsTheVisit, TheDayBookAndTheNextReportHoldTheRoundsPlayed) {
+  VisitWorld world;
+  VisitRun run;
+  for (int game = 0; game < 2; ++game) {
+    // A new-ordered deck with cards 52 and 29 swapped: the dealer holds 18
+    // against the player's two Kings.
+    run.t.random.below.insert(run.t.random.below.end(), {51, 28});
+    run.t.random.below.insert(run.t.random.below.end(), 206, 0);
+  }
+  run.door.EndWhenKeysRunOut = true;
+  EXPECT_EQ(run.Visit(world, Gareth, "\r\r\r" "410\r" "S\r" "S" "S\r"), 1);
+  ASSERT_TRUE(run.Saw("( *** User Time limit Has Expired *** )")) << run.Out();
+  EXPECT_EQ(world.PlayerOnDisk(Gareth).GoldInHand, 50'020);
+  ASSERT_EQ(world.DayBook().size(), 1u);
+  EXPECT_EQ(world.DayBook()[0].GoldWonLost, 20);
+  EXPECT_EQ(world.DayBook()[0].VisitsToday, 1);
+
+  VisitRun report;
+  EXPECT_EQ(RunProgram(report.t.c, world.w.Program, {"REPORT", "/P0"}), 0);
+  std::vector<std::string> lines = ReadTextLines(world.Module("TGCUSAGE.TXT"));
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[5].substr(0, 33), "Gareth the Bold        20        ") << lines[5];
 }
 
 }  // namespace

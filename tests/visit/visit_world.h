@@ -34,6 +34,8 @@ class WatchedDoor final : public ForwardingDoor {
     triggers_.push_back({std::move(text), std::move(action)});
   }
   bool EndWhenKeysRunOut = false;
+  // Runs at the kit's termination call, before the exit chain.
+  std::function<void()> AtClosingScreen;
 
   void Write(std::string_view text) override {
     inner_.Write(text);
@@ -49,9 +51,14 @@ class WatchedDoor final : public ForwardingDoor {
     if (EndWhenKeysRunOut && inner_.keys.empty()) {
       inner_.Write("( *** User Time limit Has Expired *** )");
       inner_.NewLine();
+      ShowClosingScreen();  // as the kit does on each of its ends
       throw ProgramEnd{1};
     }
     return inner_.ReadKey();
+  }
+  void ShowClosingScreen() override {
+    if (AtClosingScreen) AtClosingScreen();
+    inner_.ShowClosingScreen();
   }
 
  private:
@@ -94,6 +101,16 @@ struct VisitWorld {
     return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
   }
   bool Exists(const std::string& path) const { return std::filesystem::exists(path); }
+  // TGCASINO.LOG's lines without their date, time and node, or none.
+  std::vector<std::string> LogTexts() const {
+    std::vector<std::string> texts;
+    if (!Exists(Module("TGCASINO.LOG"))) return texts;
+    for (const std::string& line : ReadTextLines(Module("TGCASINO.LOG"))) {
+      size_t colon = line.find(": ");
+      texts.push_back(colon == std::string::npos ? line : line.substr(colon + 2));
+    }
+    return texts;
+  }
 
   TempDir root;
   SampleWorld w;
