@@ -1,22 +1,16 @@
 #include "tests/support/pipe_run.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 
 namespace {
 
-long long NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
+long long NowMs() { return SteadyMs(); }
 
 }  // namespace
 
@@ -70,13 +64,7 @@ PipeRun::PipeRun(const std::string& program, const std::vector<std::string>& arg
     dup2(fds[1], 1);
     dup2(fds[1], 2);
     setsid();  // no controlling terminal, as under a BBS's door server
-    for (int fd : options.Inherit) fcntl(fd, F_SETFD, 0);
-    for (const std::string& e : options.Environment) putenv(const_cast<char*>(e.c_str()));
-    if (options.Unprivileged && geteuid() == 0) {
-      if (setgroups(0, nullptr) != 0 || setgid(UnprivilegedId) != 0 ||
-          setuid(UnprivilegedId) != 0)
-        _exit(125);
-    }
+    ApplyChildOptions(options);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -100,13 +88,6 @@ PipeRun::~PipeRun() {
 Finished PipeRun::Finish(int seconds) {
   long long deadline = NowMs() + seconds * 1000LL;
   reader_.ReadToEnd(seconds);
-  int status = 0;
-  pid_t done = 0;
-  while ((done = waitpid(pid_, &status, WNOHANG)) == 0 && NowMs() < deadline) usleep(5000);
-  if (done == 0) {
-    kill(pid_, SIGKILL);
-    done = waitpid(pid_, &status, 0);
-  }
   reaped_ = true;
-  return {done == pid_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1, reader_.Output()};
+  return {ReapBy(pid_, deadline), reader_.Output()};
 }

@@ -30,7 +30,7 @@ class ByteReader {
 
 class PipeRun {
  public:
-  // Of the options, Inherit, Unprivileged and Environment apply.
+  // Of the options, all but the terminal's size apply.
   PipeRun(const std::string& program, const std::vector<std::string>& args,
           const PtyOptions& options = {});
   ~PipeRun();

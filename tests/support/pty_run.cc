@@ -13,13 +13,37 @@
 #include <filesystem>
 #include <stdexcept>
 
-namespace {
-
-long long NowMs() {
+long long SteadyMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
+
+void ApplyChildOptions(const PtyOptions& options) {
+  for (int fd : options.Inherit) fcntl(fd, F_SETFD, 0);
+  if (!options.WorkingDirectory.empty() && chdir(options.WorkingDirectory.c_str()) != 0) _exit(126);
+  for (const std::string& e : options.Environment) putenv(const_cast<char*>(e.c_str()));
+  if (options.Utf8) setenv("LC_ALL", "C.UTF-8", 1);
+  if (options.Unprivileged && geteuid() == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(UnprivilegedId) != 0 || setuid(UnprivilegedId) != 0)
+      _exit(125);
+  }
+}
+
+int ReapBy(int pid, long long deadlineMs) {
+  int status = 0;
+  pid_t done = 0;
+  while ((done = waitpid(pid, &status, WNOHANG)) == 0 && SteadyMs() < deadlineMs) usleep(5000);
+  if (done == 0) {
+    kill(pid, SIGKILL);
+    done = waitpid(pid, &status, 0);
+  }
+  return done == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+namespace {
+
+long long NowMs() { return SteadyMs(); }
 
 }  // namespace
 
@@ -46,14 +70,7 @@ void PtyRun::Start(const PtyOptions& options, const std::function<void()>& child
   size.ws_col = static_cast<unsigned short>(options.Columns);
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ != 0) return;
-  for (int fd : options.Inherit) fcntl(fd, F_SETFD, 0);
-  if (!options.WorkingDirectory.empty() && chdir(options.WorkingDirectory.c_str()) != 0) _exit(126);
-  for (const std::string& e : options.Environment) putenv(const_cast<char*>(e.c_str()));
-  if (options.Utf8) setenv("LC_ALL", "C.UTF-8", 1);
-  if (options.Unprivileged && geteuid() == 0) {
-    if (setgroups(0, nullptr) != 0 || setgid(UnprivilegedId) != 0 || setuid(UnprivilegedId) != 0)
-      _exit(125);
-  }
+  ApplyChildOptions(options);
   child();
   _exit(127);
 }
@@ -112,17 +129,8 @@ Finished PtyRun::Finish(int seconds) {
   long long deadline = NowMs() + seconds * 1000LL;
   while (NowMs() < deadline && ReadSome(deadline)) {
   }
-  int status = 0;
-  pid_t done = 0;
-  while ((done = waitpid(pid_, &status, WNOHANG)) == 0 && NowMs() < deadline) usleep(5000);
-  if (done == 0) {
-    kill(pid_, SIGKILL);
-    done = waitpid(pid_, &status, 0);
-  }
-  if (done == pid_) {
-    reaped_ = true;
-    if (WIFEXITED(status)) exitCode_ = WEXITSTATUS(status);
-  }
+  exitCode_ = ReapBy(pid_, deadline);
+  reaped_ = true;
   return {exitCode_, output_};
 }
 

@@ -75,6 +75,16 @@ class PtyRun {
   size_t matched_ = 0;
 };
 
+// For every run of a real program (this one and PipeRun): the steady
+// clock in milliseconds; in a freshly forked child, the options (inherited
+// descriptors, directory, environment, locale, the unprivileged user), or
+// _exit(125/126) when one cannot be had; and the wait for the program's end
+// up to a deadline, after which a program still running has hung and is
+// killed: its exit code, or -1.
+long long SteadyMs();
+void ApplyChildOptions(const PtyOptions& options);
+int ReapBy(int pid, long long deadlineMs);
+
 // The uid and gid of PtyOptions::Unprivileged.
 inline constexpr int UnprivilegedId = 65534;
 // When the tests run as root: hands the tree under path to the unprivileged
