@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "casino/core/player_database.h"
 #include "casino/core/visit.h"
 #include "casino/host/host_files.h"
 #include "common/files.h"
@@ -129,6 +130,9 @@ void RunVisit(Casino& c, const std::vector<std::string>& args, std::unique_ptr<D
 void ModuleExitStep(Casino& c) {
   if (!c.VisitMode) return;
   SaveHostPlayer(c);
+  // A visit the kit ended (a hang-up, a limit, F10) skipped exit processing;
+  // the rounds of the game it was in still belong in the day book.
+  if (c.Flags.Admitted && !c.Flags.ExitCompleted) SaveCasinoPlayer(c);
   // A visit that ended before the kit opened has no screen to say goodbye on.
   if (!c.screen.io) return;
   NewLines(c.screen, 1);

@@ -69,5 +69,6 @@ DoorSession VisitSession(const Casino& c, const DoorOptions& options);
 void ShowTextFile(Casino& c, const std::string& fileName);
 
 // The module's end-of-program step: in a visit, writes the host record once
-// more and says farewell.
+// more, the day-book record of an admitted visit that exit processing did
+// not finish, and says farewell.
 void ModuleExitStep(Casino& c);

@@ -240,42 +240,37 @@ TEST_F(ConfigTest, ASpellingOfTheSameDirectoriesIsNoMove) {
   }
 }
 
-// A real move is still repaired, and the file gets an absolute path even
-// when the sysop gave a relative one, so it holds from any directory.
-TEST_F(ConfigTest, AMovedTarnDirectoryGivenRelativeIsStoredAbsolute) {
+// A real move is still repaired, and so is an empty line; the file gets an
+// absolute path even when the sysop gave a relative one, so it holds from
+// any directory. Only the move is an ERROR (the empty line is a repair).
+TEST_F(ConfigTest, ARepairedTarnDirectoryGivenRelativeIsStoredAbsolute) {
   namespace fs = std::filesystem;
-  std::vector<std::string> lines = installed();
-  lines[0] = "/srv/old/tarn/";
-  writeConfig(lines);
-  t.c.Host.HostDirectory =
-      AddBackslash(fs::relative(t.host.path(), fs::current_path()).string());
-  t.door.Type(" ");
+  struct Case {
+    const char* stored;
+    const char* keys;  // the pauses: the move's, or the repair's two
+    int errors;
+  } cases[] = {{"/srv/old/tarn/", " ", 1}, {"", "  ", 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.stored);
+    std::vector<std::string> lines = installed();
+    lines[0] = k.stored;
+    writeConfig(lines);
+    t.c.Host.HostDirectory =
+        AddBackslash(fs::relative(t.host.path(), fs::current_path()).string());
+    t.door.transcript.clear();
+    t.door.Type(k.keys);
 
-  LoadConfig(t.c);
+    LoadConfig(t.c);
 
-  lines[0] = t.host.str();
-  EXPECT_EQ(ReadBytes(configPath()), CrLf(lines));
-  EXPECT_EQ(CountOf(t.door.transcript, "  ERROR:  Invalid TARN Directory Path detected in "),
-            1);
-  EXPECT_NE(t.door.transcript.find("  TARN Path reset to:  " + t.host.str() + "\n"),
-            std::string::npos)
-      << t.door.transcript;
-}
-
-TEST_F(ConfigTest, AnEmptyTarnDirectoryIsFilledAbsolute) {
-  namespace fs = std::filesystem;
-  std::vector<std::string> lines = installed();
-  lines[0] = "";
-  writeConfig(lines);
-  t.c.Host.HostDirectory =
-      AddBackslash(fs::relative(t.host.path(), fs::current_path()).string());
-  t.door.Type("  ");
-
-  LoadConfig(t.c);
-
-  lines[0] = t.host.str();
-  EXPECT_EQ(ReadBytes(configPath()), CrLf(lines));
-  EXPECT_EQ(CountOf(t.door.transcript, "ERROR:"), 0);
+    lines[0] = t.host.str();
+    EXPECT_EQ(ReadBytes(configPath()), CrLf(lines));
+    EXPECT_TRUE(t.door.keys.empty());
+    EXPECT_EQ(CountOf(t.door.transcript, "  ERROR:  Invalid TARN Directory Path detected in "),
+              k.errors);
+    EXPECT_EQ(CountOf(t.door.transcript, "  TARN Path reset to:  " + t.host.str() + "\n"),
+              k.errors)
+        << t.door.transcript;
+  }
 }
 
 TEST_F(ConfigTest, RepairsRideOnTheDirectoryRewrite) {

@@ -12,17 +12,12 @@ namespace {
 
 const std::string Keys = "\x03\x1c";  // Ctrl-C, Ctrl-backslash
 
-int CountOf(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 // One remote caller's visit that leaves at once, the two keys typed over and
 // over wherever the terminal still (or again) turns them into signals. The
 // ~0.1 ms the dynamic loader takes after exec run none of the program's
 // code, so the keys start once the program has had its first instructions:
-// tookKeys tells whether it held them then.
+// tookKeys tells whether it held them then. (In about one visit in seven
+// the terminal is raw already by the time that is seen.)
 Finished VisitUnderSignalKeys(const SampleWorld& w, bool& tookKeys) {
   WriteSampleInfo(w, 1, Gareth, false);
   PtyRun run(w.Program, {"/N1", "/G" + w.TarnDir, "/P0"});
@@ -36,16 +31,11 @@ Finished VisitUnderSignalKeys(const SampleWorld& w, bool& tookKeys) {
     run.ReadFor(0);
   }
   // In raw mode they are keys, which the prompts pass over.
-  auto shown = [&](const std::string& text, int times) {
-    for (int i = 0; i < 4000 && CountOf(run.Output(), text) < times && !run.Ended(); ++i)
-      run.ReadFor(5);
-    return CountOf(run.Output(), text) >= times;
-  };
-  for (int more = 1; more <= 3 && shown("MORE", more); ++more) run.Send(Keys + "\r");
-  if (shown("What is your choice?", 1)) run.Send(Keys + "Q");
+  for (int more = 0; more < 3 && run.WaitForNext("MORE"); ++more) run.Send(Keys + "\r");
+  if (run.WaitForNext("What is your choice?")) run.Send(Keys + "Q");
   // Through the goodbye to the program's end, and after the terminal is
   // given back.
-  if (shown("Turned player's", 1)) {
+  if (run.WaitForNext("Thanks for using my")) {
     for (int i = 0; i < 200000 && !run.Ended(); ++i) {
       run.SendIfRoom(Keys);
       run.ReadFor(0);
@@ -61,11 +51,13 @@ TEST(CallerSignalKeys, NeverEndAVisitNorKillTheProgram) {
     world.w = MakeSampleWorld(world.root.str(), TGC_BINARY_DIR "/TGCASINO");
     bool tookKeys = false;
     Finished f = VisitUnderSignalKeys(world.w, tookKeys);
-    EXPECT_TRUE(tookKeys) << "the keys were held before the terminal was raw";
+    EXPECT_TRUE(tookKeys) << "the program holds the keys from its start";
     EXPECT_EQ(f.signal, 0) << f.output;
     EXPECT_EQ(f.exitCode, 0) << f.output;
-    EXPECT_NE(f.output.find("Returning to "), std::string::npos) << "the visit ran to its end";
-    EXPECT_EQ(world.PlayerOnDisk(Gareth).On_Now, 0) << "and saved the player";
+    // What the program wrote last may be lost to the terminal: a Ctrl-C
+    // with the signal keys on flushes its queue. The files tell the end.
+    EXPECT_EQ(world.PlayerOnDisk(Gareth).On_Now, 0) << "the visit ran to its end";
+    EXPECT_FALSE(world.Exists(world.Tarn("OUT.0"))) << "the visit ran to its end";
   }
 }
 
