@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 
@@ -75,6 +76,7 @@ HostResult RunVisitAsHost(const std::string& tarnDir, const HostVisit& visit) {
     result.StepFailed = "no pipe";
     return result;
   }
+  const auto started = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid < 0) {
     for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
@@ -98,8 +100,11 @@ HostResult RunVisitAsHost(const std::string& tarnDir, const HostVisit& visit) {
   close(toChild[0]);
   close(fromChild[1]);
   signal(SIGPIPE, SIG_IGN);
+  result.Pid = pid;
 
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(visit.TimeoutSeconds);
+  auto deadline = started + std::chrono::seconds(visit.TimeoutSeconds);
+  bool killing = visit.KillAfterUs >= 0;
+  auto killAt = started + std::chrono::microseconds(std::max<int64_t>(visit.KillAfterUs, 0));
   size_t step = 0;
   size_t searchFrom = 0;
   bool reading = true;
@@ -114,19 +119,25 @@ HostResult RunVisitAsHost(const std::string& tarnDir, const HostVisit& visit) {
       if (!s.Send.empty() && write(writeFd, s.Send.data(), s.Send.size()) < 0) break;
       ++step;
     }
+    const auto now = std::chrono::steady_clock::now();
+    if (killing && now >= killAt) {
+      kill(pid, SIGKILL);
+      result.Killed = true;
+      killing = false;
+    }
     if (step == visit.Steps.size() && visit.CloseAfterSteps && writeFd >= 0) {
       close(writeFd);
       writeFd = -1;
     }
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    deadline - std::chrono::steady_clock::now())
-                    .count();
-    if (left <= 0) {
+    if (now >= deadline) {
       result.TimedOut = true;
       break;
     }
+    auto wake = killing ? std::min(deadline, killAt) : deadline;
+    auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(wake - now).count();
+    timespec timeout{static_cast<time_t>(wait / 1'000'000'000), static_cast<long>(wait % 1'000'000'000)};
     pollfd p{fromChild[0], POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+    if (ppoll(&p, 1, &timeout, nullptr) <= 0) continue;
     char buf[4096];
     ssize_t n = read(fromChild[0], buf, sizeof buf);
     if (n <= 0) {

@@ -3,6 +3,7 @@
 // writes INFO.<node>, starts the entry's command line with the node number
 // in place of "*", talks to it as a remote caller on its stdin and stdout,
 // and reads back what the module left in TARN's files.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,16 @@ struct HostVisit {
   std::vector<HostStep> Steps;
   int TimeoutSeconds = 60;             // the whole visit, a hard bound
   bool CloseAfterSteps = true;         // hang up once the steps are done
+  // A node that dies: this many microseconds after its start (-1: never)
+  // the module is killed with SIGKILL, wherever it is then.
+  int64_t KillAfterUs = -1;
 };
 
 struct HostResult {
   int ExitCode = -1;                   // -1: killed at the timeout
   bool TimedOut = false;
+  bool Killed = false;                 // killed at KillAfterUs
+  int Pid = -1;
   std::string StepFailed;              // the Expect that never came
   std::string Output;                  // every byte the module sent
   std::vector<std::string> InfoAfter;  // INFO.<node> as the module left it

@@ -1,0 +1,382 @@
+#include "tools/kill_campaign.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <map>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "common/files.h"
+#include "common/owners.h"
+#include "common/program_end.h"
+#include "common/records.h"
+#include "tools/host_sim.h"
+#include "tools/sample_world.h"
+
+namespace {
+
+constexpr int32_t DepositAmount = 1;  // Tam, with 1,200 in hand, banks for a thousand visits
+// The lock-break time, 55 ticks of 18.2 a second: a visit that took as long
+// waited for a lock.
+constexpr double BreakMs = LockBreakTicks * 1000.0 / 18.2;
+
+// The campaign's players: four deposit gold in the bank, two (one with an
+// empty pouch, one whose account is full) only come and go. Record 4 (the
+// sysop, asked more at exit) and record 5 (repaired at every visit) stay
+// home, so their records must never change.
+struct CampaignPlayer {
+  uint8_t Record;
+  bool Banks;
+};
+constexpr CampaignPlayer Players[] = {{0, true}, {1, true}, {2, false}, {3, false}, {6, true}, {7, true}};
+
+HostVisit CampaignVisit(uint8_t record, bool banks) {
+  HostVisit v;
+  v.Node = record + 1;
+  v.RecordNumber = record;
+  v.CallerName = SamplePlayers()[record].RealName;
+  v.ExtraArgs = {"/P0"};
+  v.TimeoutSeconds = 20;
+  v.Steps = {{"MORE", "\r"}, {"MORE", "\r"}, {"MORE", "\r"}};
+  if (banks) {
+    v.Steps.insert(v.Steps.end(), {{"What is your choice?", "6"},
+                                   {"What is your choice, ", "D"},
+                                   {"Deposit how much", std::to_string(DepositAmount) + "\r"},
+                                   {"MORE", "\r"},
+                                   {"What is your choice, ", "Q"},
+                                   {"MORE", "\r"}});
+  }
+  v.Steps.insert(v.Steps.end(), {{"What is your choice?", "Q"}, {"Thanks for using my", ""}});
+  return v;
+}
+
+std::string StripAnsi(const std::string& bytes) {
+  std::string text;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+      i += 2;
+      while (i < bytes.size() && !((bytes[i] >= 'A' && bytes[i] <= 'Z') || (bytes[i] >= 'a' && bytes[i] <= 'z')))
+        ++i;
+      continue;
+    }
+    text += bytes[i];
+  }
+  return text;
+}
+
+// The amount the last "You have <n> <what>." line of a screen showed, or -1.
+int64_t LastShown(const std::string& text, const std::string& what) {
+  for (size_t end = text.rfind(" " + what + "."); end != std::string::npos && end > 0;
+       end = text.rfind(" " + what + ".", end - 1)) {
+    size_t start = text.find_last_not_of("0123456789,", end - 1);
+    if (start == std::string::npos || start + 1 == end || start < 8) continue;
+    if (text.compare(start - 8, 9, "You have ") != 0) continue;
+    std::string digits;
+    for (char c : text.substr(start + 1, end - start - 1))
+      if (c != ',') digits += c;
+    return std::stoll(digits);
+  }
+  return -1;
+}
+
+HostPlayer WithOnNow(HostPlayer p, uint8_t onNow) {
+  p.On_Now = onNow;
+  return p;
+}
+
+// The record a finished visit of player leaves, from the one it started on.
+HostPlayer Finished(const std::string& before, bool banks) {
+  HostPlayer p = DecodeHostPlayer(before);
+  if (banks) {
+    p.GoldInHand -= DepositAmount;
+    p.GoldInBank += DepositAmount;
+  }
+  p.On_Now = 0;
+  return p;
+}
+
+// Every state a record may be in after a visit killed anywhere: as it was,
+// with the on-line marker set or cleared, before or after the deposit.
+std::set<std::string> KilledStates(const std::string& before, bool banks) {
+  std::set<std::string> states = {before};
+  HostPlayer start = DecodeHostPlayer(before);
+  HostPlayer end = Finished(before, banks);
+  for (uint8_t on : {0, 1}) {
+    states.insert(EncodeHostPlayer(WithOnNow(start, on)));
+    states.insert(EncodeHostPlayer(WithOnNow(end, on)));
+  }
+  return states;
+}
+
+// The whole file, or "" when there is none.
+std::string Bytes(const std::string& path) {
+  try {
+    return ReadWholeFile(path);
+  } catch (const IoError&) {
+    return "";
+  }
+}
+
+std::vector<std::string> Names(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string name = e->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(d);
+  }
+  return names;
+}
+
+bool IsLockName(const std::string& name) {
+  return name.ends_with(".DAX") || name.ends_with(".TXX") || name.ends_with(".CFX") ||
+         name == "INFO.X" || name == "OUT.X";
+}
+
+DayStamp Today() {
+  time_t now = time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  return DayStamp{static_cast<uint16_t>(local.tm_year + 1900), static_cast<uint16_t>(local.tm_mon + 1),
+                  static_cast<uint16_t>(local.tm_mday)};
+}
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+class Campaign {
+ public:
+  Campaign(const std::string& root, const std::string& program, const CampaignOptions& options)
+      : w_(MakeSampleWorld(root, program)), options_(options), random_(options.Seed) {
+    original_ = Bytes(w_.TarnDir + "PLAYER.DAT");
+    config_ = Bytes(w_.CasinoDir + "CASINO.DAT");
+    day_ = Today();
+  }
+
+  CampaignReport Run() {
+    // The first round runs whole: how long its visits take gives the range
+    // the kill moments are drawn from.
+    std::map<uint8_t, double> lengths;
+    for (const Outcome& o : RunRound(0, lengths)) lengths[o.RecordNumber] = o.Ms;
+    for (int cycle = 0; cycle < options_.Cycles; ++cycle) {
+      // A player may visit only so often a day: a long campaign starts new
+      // days, between rounds, as the date would.
+      if (visitsStarted_[Players[0].Record] + options_.Rounds + 3 > SampleVisitsPerDay) StartNewDay();
+      for (int round = 0; round < options_.Rounds; ++round) RunRound(options_.KillPercent, lengths);
+      // Last, every node dies: nobody is left to clean up after them but the
+      // visits to come.
+      RunRound(100, lengths);
+      bool ownerless = CountLeftovers();
+      auto start = std::chrono::steady_clock::now();
+      RunOne(Players[0], "the cleaning visit");
+      double ms = MsSince(start);
+      report_.CleaningVisitMs = std::max(report_.CleaningVisitMs, ms);
+      // Only a lock whose owner was never written makes a visit wait.
+      if (!ownerless && ms >= BreakMs) Fault("the cleaning visit waited the lock-break time");
+      CheckNothingLeft();
+    }
+    RunRound(0, lengths, &report_.LaterRoundMs);
+    if (report_.LaterRoundMs >= BreakMs) Fault("a later visit waited the lock-break time");
+    return report_;
+  }
+
+ private:
+  struct Outcome : HostResult {
+    uint8_t RecordNumber = 0;
+    bool Banks = false;
+    double Ms = 0;
+  };
+
+  std::vector<Outcome> RunRound(int killPercent, const std::map<uint8_t, double>& lengths,
+                                double* slowestMs = nullptr) {
+    const std::string before = Bytes(w_.TarnDir + "PLAYER.DAT");
+    std::vector<HostVisit> visits;
+    std::vector<Outcome> outcomes(std::size(Players));
+    for (const CampaignPlayer& p : Players) {
+      outcomes[visits.size()].RecordNumber = p.Record;
+      outcomes[visits.size()].Banks = p.Banks;
+      HostVisit v = CampaignVisit(p.Record, p.Banks);
+      if (std::uniform_int_distribution<int>(1, 100)(random_) <= killPercent) {
+        // Anywhere from its start to a little past the end a whole visit took.
+        auto length = lengths.find(p.Record);
+        int64_t lastUs = static_cast<int64_t>((length == lengths.end() ? 50.0 : length->second) * 1000);
+        v.KillAfterUs = std::uniform_int_distribution<int64_t>(0, lastUs)(random_);
+      }
+      visits.push_back(v);
+    }
+    {
+      std::vector<std::thread> nodes;
+      for (size_t i = 0; i < visits.size(); ++i) {
+        nodes.emplace_back([&, i] {
+          auto start = std::chrono::steady_clock::now();
+          static_cast<HostResult&>(outcomes[i]) = RunVisitAsHost(w_.TarnDir, visits[i]);
+          outcomes[i].Ms = MsSince(start);
+        });
+      }
+      for (std::thread& t : nodes) t.join();
+    }
+    for (size_t i = 0; i < visits.size(); ++i) {
+      ++report_.Visits;
+      if (outcomes[i].Killed) ++report_.Killed;
+      if (slowestMs && outcomes[i].Ms > *slowestMs) *slowestMs = outcomes[i].Ms;
+    }
+    CheckRound(before, outcomes);
+    return outcomes;
+  }
+
+  void RunOne(const CampaignPlayer& p, const std::string& what) {
+    const std::string before = Bytes(w_.TarnDir + "PLAYER.DAT");
+    Outcome o;
+    static_cast<HostResult&>(o) = RunVisitAsHost(w_.TarnDir, CampaignVisit(p.Record, p.Banks));
+    o.RecordNumber = p.Record;
+    o.Banks = p.Banks;
+    ++report_.Visits;
+    if (o.ExitCode != 0 || !o.StepFailed.empty()) Fault(what + " did not run to its end");
+    CheckRound(before, {o});
+  }
+
+  void Fault(const std::string& what) { report_.Faults.push_back(what); }
+
+  void StartNewDay() {
+    StartSampleDay(w_);
+    visitsStarted_.clear();
+    visitsFinished_.clear();
+  }
+
+  void CheckRound(const std::string& before, const std::vector<Outcome>& outcomes) {
+    const std::string after = Bytes(w_.TarnDir + "PLAYER.DAT");
+    if (after.size() != original_.size()) {
+      Fault("PLAYER.DAT is " + std::to_string(after.size()) + " bytes long");
+      return;
+    }
+    std::set<uint8_t> visited;
+    for (const Outcome& o : outcomes) {
+      const uint8_t k = o.RecordNumber;
+      const bool banks = o.Banks;
+      visited.insert(k);
+      const std::string was = before.substr(k * HostPlayerSize, HostPlayerSize);
+      const std::string now = after.substr(k * HostPlayerSize, HostPlayerSize);
+      const std::string who = "record " + std::to_string(k);
+      if (o.TimedOut) Fault(who + ": the visit hung");
+      ++visitsStarted_[k];
+      if (o.Killed) {
+        if (!KilledStates(was, banks).contains(now)) Fault(who + ": a killed visit left it torn");
+        continue;
+      }
+      ++visitsFinished_[k];
+      if (o.ExitCode != 0 || !o.StepFailed.empty())
+        Fault(who + ": a visit nobody killed ended with " + std::to_string(o.ExitCode) +
+              (o.StepFailed.empty() ? "" : " waiting for \"" + o.StepFailed + "\""));
+      if (o.InfoAfter.size() != 14) Fault(who + ": its INFO file is not whole");
+      if (now != EncodeHostPlayer(Finished(was, banks))) Fault(who + ": not as the visit left it");
+      if (banks) {
+        // What the screens said is what was stored.
+        const HostPlayer p = DecodeHostPlayer(now);
+        const std::string text = StripAnsi(o.Output);
+        if (LastShown(text, "Gold in Bank") != p.GoldInBank || LastShown(text, "Gold in Hand") != p.GoldInHand)
+          Fault(who + ": the bank's screen showed other amounts than were stored");
+      }
+    }
+    for (uint8_t k = 0; k * HostPlayerSize < after.size(); ++k) {
+      if (visited.contains(k)) continue;
+      if (after.substr(k * HostPlayerSize, HostPlayerSize) != before.substr(k * HostPlayerSize, HostPlayerSize))
+        Fault("record " + std::to_string(k) + " changed, though nobody visited it");
+    }
+    CheckModuleFiles();
+  }
+
+  void CheckModuleFiles() {
+    if (Bytes(w_.CasinoDir + "CASINO.DAT") != config_) Fault("CASINO.DAT changed");
+    if (EncodeDayStamp(Today()) != EncodeDayStamp(day_)) return;  // midnight passed: a new day
+    if (Bytes(w_.CasinoDir + "TGCTIME.DAT") != EncodeDayStamp(day_)) Fault("TGCTIME.DAT is not today");
+    CheckDayBook("TGCPLAY.DAT", true);
+    CheckDayBook("TGCBACK.DAT", false);
+  }
+
+  // Whole records of known players, each once; in the day book itself each
+  // player's visits counted at least as often as they ran to the end and at
+  // most as often as they started.
+  void CheckDayBook(const std::string& file, bool counts) {
+    const std::string bytes = Bytes(w_.CasinoDir + file);
+    if (bytes.size() % CasinoPlayerSize != 0) Fault(file + " holds a part of a record");
+    const std::vector<HostPlayer> sample = SamplePlayers();
+    std::set<std::string> seen;
+    for (size_t at = 0; at + CasinoPlayerSize <= bytes.size(); at += CasinoPlayerSize) {
+      CasinoPlayer p = DecodeCasinoPlayer(bytes.substr(at, CasinoPlayerSize));
+      uint8_t k = p.HostRecordNumber;
+      if (k >= sample.size() || sample[k].RealName != p.RealName || sample[k].Name != p.PlayerName) {
+        Fault(file + " holds a record of nobody: \"" + p.RealName + "\"");
+        continue;
+      }
+      if (!seen.insert(p.RealName).second) Fault(file + " holds " + p.RealName + " twice");
+      if (counts && (p.VisitsToday < visitsFinished_[k] || p.VisitsToday > visitsStarted_[k]))
+        Fault(file + " counts " + std::to_string(p.VisitsToday) + " visits of " + p.RealName + " (" +
+              std::to_string(visitsFinished_[k]) + " finished, " + std::to_string(visitsStarted_[k]) +
+              " started)");
+    }
+  }
+
+  // Counts what the nodes killed last left; true if a lock among it names
+  // no owner.
+  bool CountLeftovers() {
+    bool ownerless = false;
+    ownerless_.clear();
+    for (const std::string& dir : {w_.CasinoDir, w_.TarnDir}) {
+      for (const std::string& name : Names(dir)) {
+        if (name.starts_with(".")) ++report_.LeftoverTemporaries;
+        if (!IsLockName(name)) continue;
+        ++report_.LeftoverLocks;
+        if (!DecodeLockOwner(Bytes(dir + name))) {
+          ++report_.OwnerlessLocks;
+          ownerless_.insert(dir + name);
+          ownerless = true;
+        }
+      }
+    }
+    return ownerless;
+  }
+
+  // After the cleaning visit: no temporary file anywhere and no lock of the
+  // module's. A lock of TARN's files the cleaning visit did not touch (a
+  // marriage file) may still stand; it must name its dead owner, so the
+  // next visit takes it over at once. Only a lock whose owner a killed node
+  // never wrote keeps the timed rule.
+  void CheckNothingLeft() {
+    for (const std::string& dir : {w_.CasinoDir, w_.TarnDir}) {
+      for (const std::string& name : Names(dir)) {
+        if (name.starts_with(".")) Fault("a temporary file is left: " + dir + name);
+        if (!IsLockName(name)) continue;
+        std::optional<FileOwner> owner = DecodeLockOwner(Bytes(dir + name));
+        bool host = dir == w_.TarnDir;
+        if (!host) {
+          Fault("a lock is left: " + dir + name);
+        } else if (owner ? !OwnerGone(*owner) : !ownerless_.contains(dir + name)) {
+          Fault("a lock a later visit would wait for is left: " + dir + name);
+        }
+      }
+    }
+  }
+
+  SampleWorld w_;
+  CampaignOptions options_;
+  std::mt19937 random_;
+  std::string original_, config_;
+  DayStamp day_;
+  std::map<uint8_t, int> visitsStarted_, visitsFinished_;
+  std::set<std::string> ownerless_;
+  CampaignReport report_;
+};
+
+}  // namespace
+
+CampaignReport RunKillCampaign(const std::string& root, const std::string& program,
+                               const CampaignOptions& options) {
+  return Campaign(root, program, options).Run();
+}

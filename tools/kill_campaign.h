@@ -1,0 +1,40 @@
+#pragma once
+// Nodes that die: rounds of simultaneous real visits on one sample world,
+// some of them killed with SIGKILL at random moments, each round followed
+// by the checks a sysop whose machine lost power would make: every
+// PLAYER.DAT record whole and either as it was or as a finished write left
+// it (a survivor's exactly as its screens said), every other byte unchanged,
+// the day book and its backup whole, the module's files whole; then a
+// cleaning visit, after which no lock or temporary file is left, and a
+// round of later visits that finds nothing to wait for.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// After a first round nobody is killed in, each cycle runs Rounds rounds in
+// which KillPercent of the visits are killed, then one in which all are,
+// then the cleaning visit and its checks; a round of later visits ends it.
+struct CampaignOptions {
+  int Cycles = 3;
+  int Rounds = 1;
+  int KillPercent = 50;
+  uint32_t Seed = 1;        // the kill moments follow from it
+};
+
+struct CampaignReport {
+  int Visits = 0;
+  int Killed = 0;
+  // Locks a node was killed between creating and naming its owner in: by
+  // design they keep the timed rule, so a later visit waits for them once.
+  int OwnerlessLocks = 0;
+  int LeftoverTemporaries = 0;  // found before the cleaning visits
+  int LeftoverLocks = 0;        // the same, lock files
+  double CleaningVisitMs = 0;   // the slowest cleaning visit
+  double LaterRoundMs = 0;      // the slowest later visit
+  std::vector<std::string> Faults;  // every failed check, in words
+};
+
+// Runs the campaign in a sample world made under root (which must exist)
+// with the TGCASINO binary program.
+CampaignReport RunKillCampaign(const std::string& root, const std::string& program,
+                               const CampaignOptions& options);
