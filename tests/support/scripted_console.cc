@@ -4,6 +4,11 @@ ConsolePort::Input ScriptedPort::Read(std::string& bytes, int timeoutMs) {
   // A finite wait comes only inside an escape sequence: the pause after
   // the chunk has come.
   if (timeoutMs >= 0) return Input::Timeout;
+  while (!chunks.empty() && chunks.front().Action) {
+    auto action = std::move(chunks.front().Action);
+    chunks.pop_front();
+    action();
+  }
   if (chunks.empty()) return Input::Closed;
   if (chunks.front().Signal) return Input::Interrupted;
   bytes += chunks.front().Bytes;
@@ -18,10 +23,14 @@ ScriptedConsole::ScriptedConsole(Clock& clock, bool utf8) : terminal_(utf8) {
 }
 
 void ScriptedConsole::Type(std::initializer_list<std::string> chunks) {
-  for (const std::string& c : chunks) port_->chunks.push_back({c, false});
+  for (const std::string& c : chunks) port_->chunks.push_back({c, false, nullptr});
 }
 
-void ScriptedConsole::Signal() { port_->chunks.push_back({"", true}); }
+void ScriptedConsole::Signal() { port_->chunks.push_back({"", true, nullptr}); }
+
+void ScriptedConsole::Then(std::function<void()> action) {
+  port_->chunks.push_back({"", false, std::move(action)});
+}
 
 Terminal& ScriptedConsole::Screen() {
   terminal_.Feed(std::string_view(output_).substr(fed_));

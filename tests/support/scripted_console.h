@@ -3,6 +3,7 @@
 // back: how tests drive the dialogs and the local screens of the sysop's
 // programs without a real terminal.
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -40,6 +41,9 @@ class ScriptedPort final : public ConsolePort {
   struct Chunk {
     std::string Bytes;
     bool Signal = false;  // SIGTERM or SIGINT arrives here
+    // Runs when the program reads on to here, before the next chunk: what
+    // another program does while this one waits for a key.
+    std::function<void()> Action;
   };
   std::deque<Chunk> chunks;
 
@@ -55,6 +59,9 @@ class ScriptedConsole {
   void Type(std::initializer_list<std::string> chunks);
   // A signal after the chunks typed so far.
   void Signal();
+  // An action once the chunks typed so far have been read and the program
+  // waits for the next key.
+  void Then(std::function<void()> action);
   // Chunks not yet read.
   size_t KeysLeft() const { return port_ ? port_->chunks.size() : 0; }
 
