@@ -87,4 +87,40 @@ TEST(RecordScreen, ZerosShowNoneAndALossShowsItsSign) {
   EXPECT_EQ(last.Screen().Foreground(52, 8), Yellow);
 }
 
+TEST(RecordScreen, PagingWrapsBothWays) {
+  struct Case {
+    size_t records;
+    const char* keys;
+    const char* shown;
+  } cases[] = {
+      {3, "]", "2 of 3"},  {3, "]]", "3 of 3"}, {3, "]]]", "1 of 3"}, {3, "[", "3 of 3"},
+      {3, "[[", "2 of 3"}, {3, "[[[", "1 of 3"}, {3, "][", "1 of 3"}, {1, "]", "1 of 1"},
+      {1, "[", "1 of 1"},  {1, "]][", "1 of 1"},
+  };
+  for (const Case& k : cases) {
+    EditorWorld world;
+    std::vector<CasinoPlayer> book = ThreePlayers();
+    book.resize(k.records);
+    world.PutBook(book);
+    EditorRun run(world);
+    for (const char* key = k.keys; *key; ++key) run.sc.Type({std::string(1, *key)});
+    ASSERT_EQ(run.Run(), 1);
+    EXPECT_EQ(run.Row(2), std::string("                       TGCPLAY.DAT Record Number: ") + k.shown)
+        << k.records << " records, keys " << k.keys;
+  }
+}
+
+TEST(RecordScreen, KeysWorkInEitherCaseAndOthersAreIgnored) {
+  EditorWorld world;
+  world.PutBook(ThreePlayers());
+  EditorRun run(world);
+  // Letters and keys outside the menu do nothing; x opens the search, whose
+  // Escape comes back to the screen; q ends.
+  run.sc.Type({"a", "0", "Z", "\\r", "x", Esc, Esc, "q", Enter});
+  EXPECT_EQ(run.Run(), 0);
+  EXPECT_EQ(run.sc.KeysLeft(), 0u);
+  EXPECT_EQ(world.Bytes(), EncodeCasinoPlayer(ThreePlayers()[0]) + EncodeCasinoPlayer(ThreePlayers()[1]) +
+                               EncodeCasinoPlayer(ThreePlayers()[2]));
+}
+
 }  // namespace
