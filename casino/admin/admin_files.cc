@@ -105,7 +105,11 @@ CasinoConfig ReadConfigFile(Clock& clock, const std::string& path) {
     FileLock lock(clock, path);
     bytes = ReadWholeFile(path);
   }
-  ConfigReader in(std::move(bytes), ResolveName(path));
+  return ParseConfigFile(bytes, ResolveName(path));
+}
+
+CasinoConfig ParseConfigFile(const std::string& bytes, const std::string& path) {
+  ConfigReader in(bytes, path);
   CasinoConfig c;
   c.HostDirectory = in.Line();
   c.ModuleDirectory = in.Line();

@@ -29,6 +29,8 @@ const std::vector<std::string>& NewsFileHeader();
 // that is missing or does not convert ends the program (IoError
 // InvalidNumberCode, naming the file and the line).
 CasinoConfig ReadConfigFile(Clock& clock, const std::string& path);
+// The same rules on the bytes of the file at path.
+CasinoConfig ParseConfigFile(const std::string& bytes, const std::string& path);
 // Replaces CASINO.DAT whole, through a temporary file, under its lock.
 void WriteConfigFile(Clock& clock, const std::string& path, const CasinoConfig& config);
 
