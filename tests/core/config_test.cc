@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/records.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -362,6 +363,72 @@ TEST_F(ConfigTest, SaveConfigWritesTheNineLinesAndClearsTheFlag) {
             CrLf({"/tarn/", "/tarn/casino/", "Sy", "Op", "Board", "12", "Winner", "-7", "300"}));
   EXPECT_FALSE(t.c.ConfigDirty);
   EXPECT_FALSE(FileExists(t.module.file("CASINO.DAX")));
+}
+
+// The jackpot at exit: this visit loaded 5,000 and leaves it at 5,150
+// (six coins fed), whatever else happened to CASINO.DAT meanwhile.
+TEST_F(ConfigTest, SaveJackpotAddsThisVisitsChangeToWhatTheFileHoldsNow) {
+  struct Case {
+    const char* label;
+    bool won;                                  // this visit hit the jackpot
+    std::vector<std::string> fileAtExit;       // empty: the file is gone
+    std::vector<std::string> expected;
+  };
+  const std::vector<std::string> base = installed();
+  auto with = [&](std::initializer_list<std::pair<size_t, std::string>> changes) {
+    std::vector<std::string> lines = base;
+    for (const auto& [line, text] : changes) lines[line] = text;
+    return lines;
+  };
+  const std::vector<Case> cases = {
+      {"nobody else", false, base, with({{7, "5150"}})},
+      {"another node fed 200", false, with({{7, "5200"}}), with({{7, "5350"}})},
+      {"another node won meanwhile", false, with({{6, "Gwen"}, {7, "90000"}}),
+       with({{6, "Gwen"}, {7, "90150"}})},
+      {"this visit won", true, with({{7, "5200"}}), with({{6, "Johnny"}, {7, "5350"}})},
+      {"the sysop changed other lines", false,
+       with({{2, "New Sysop"}, {5, "7"}, {8, "300"}}),
+       with({{2, "New Sysop"}, {5, "7"}, {7, "5150"}, {8, "300"}})},
+      {"a name longer than its field is kept whole", false,
+       with({{2, std::string(70, 'n')}}), with({{2, std::string(70, 'n')}, {7, "5150"}})},
+      {"a negative jackpot counts as none", false, with({{7, "-40"}}), with({{7, "150"}})},
+      {"the sum stops at the 32-bit limit", false, with({{7, "2147483600"}}),
+       with({{7, "2147483647"}})},
+      {"a line after the nine is kept", false, [&] { auto l = base; l.push_back("extra"); return l; }(),
+       [&] { auto l = with({{7, "5150"}}); l.push_back("extra"); return l; }()},
+      {"cut to five lines: the rest from this visit's copy", false,
+       std::vector<std::string>(base.begin(), base.begin() + 5), with({{7, "5150"}})},
+      {"gone: written anew from this visit's copy", false, {}, with({{7, "5150"}})},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    TestCasino t;
+    t.c.Host.Player.Name = "Johnny";
+    std::vector<std::string> start = base;
+    WriteBytes(t.module.file("CASINO.DAT"), CrLf(start));
+    t.c.Config = ParseCasinoConfig(start);
+    t.c.JackpotLoaded = t.c.Config.JackpotAmount;
+    t.c.Config.JackpotAmount += 150;
+    if (k.won) {
+      t.c.Config.JackpotWinner = "Johnny";
+      t.c.JackpotWon = true;
+    }
+    t.c.ConfigDirty = true;
+    if (k.fileAtExit.empty()) {
+      std::filesystem::remove(t.module.file("CASINO.DAT"));
+    } else {
+      WriteBytes(t.module.file("CASINO.DAT"), CrLf(k.fileAtExit));
+    }
+
+    SaveJackpot(t.c);
+
+    EXPECT_EQ(ReadBytes(t.module.file("CASINO.DAT")), CrLf(k.expected));
+    EXPECT_FALSE(t.c.ConfigDirty);
+    EXPECT_FALSE(FileExists(t.module.file("CASINO.DAX")));
+    // Saved twice, the change is added once.
+    SaveJackpot(t.c);
+    EXPECT_EQ(ReadBytes(t.module.file("CASINO.DAT")), CrLf(k.expected));
+  }
 }
 
 TEST_F(ConfigTest, CleanLockFilesDeletesTheModulesLocksOnly) {
