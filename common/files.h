@@ -52,15 +52,33 @@ constexpr int64_t LockPollMs = 4;
 constexpr int64_t LockBreakTicks = 55;
 
 // Creates the lock file of name atomically, waiting while another node holds
-// it; the lock is looked for under that one name, never in another case. A
-// lock is broken once this node has waited LockBreakTicks for it and the
-// lock file has stood that long itself (LockLeftBehind).
+// it, and writes this process's id and host name into it; the lock is
+// looked for under that one name, never in another case. A lock whose owner
+// ran on this host and is gone is broken at once; any other (another host's,
+// or one with no owner written) once this node has waited LockBreakTicks
+// for it and the lock file has stood that long itself (LockLeftBehind).
 void LockFile(Clock& clock, const std::string& name);
 void UnlockFile(const std::string& name);
 // Whether a lock file has stood unchanged for at least LockBreakTicks, by its
 // modification time (or is dated a minute or more into the future): a live
 // lock is held for one transfer, never that long.
 bool LockLeftBehind(const std::string& lockPath);
+
+// What a look at a lock file found: it stands; it is gone (released, or
+// broken by another node); this look erased it; or this look took it over,
+// putting this process's own lock in its place.
+enum class LockLook { Standing, Gone, Broken, Taken };
+// Takes over the lock file at lockPath when it is abandoned: its owner on
+// this host is gone, or timedRuleDue and it has stood LockBreakTicks. Only
+// the lock that was judged is replaced, never one another node has just
+// taken, and the name never stands empty meanwhile. A lock that is not a
+// regular file or cannot be read is judged by its age alone and erased. An
+// abandoned lock that cannot be removed is an IoError.
+LockLook TakeAbandonedLock(const std::string& lockPath, bool timedRuleDue);
+// Erases the lock file at lockPath when it is abandoned by either rule;
+// true when this call erased it. Never fatal: a lock that cannot be erased
+// is left standing.
+bool EraseAbandonedLock(const std::string& lockPath);
 
 // LockFile for the life of the object; UnlockFile when it goes.
 class FileLock {

@@ -1,13 +1,23 @@
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <exception>
+#include <optional>
 
 #include "common/files.h"
+#include "common/owners.h"
+#include "common/posix_io.h"
 #include "common/program_end.h"
+
+namespace {
+
+std::string OwnLockBytes() { return EncodeLockOwner(getpid(), ThisHostName()); }
+
+}  // namespace
 
 std::string LockName(const std::string& name) {
   if (name.empty()) return name;
@@ -28,22 +38,23 @@ void LockFile(Clock& clock, const std::string& name) {
     // Testing and creating in one step: two nodes can never both succeed.
     int fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
+      // The owner goes in with one write, its line end last. A lock whose
+      // owner could not be written (a full disk) still locks; it keeps the
+      // timed rule.
+      const std::string owner = OwnLockBytes();
+      if (!owner.empty()) WriteAll(fd, owner.data(), owner.size());
       if (close(fd) != 0) ThrowIoError(errno, lock, "create the lock file");
       return;
     }
     if (errno == EINTR) continue;
     if (errno != EEXIST) ThrowIoError(errno, lock, "create the lock file");
-    // A lock is broken once this node has waited 55 ticks for it and the
-    // lock itself has stood that long. Another waiter may just have broken a
-    // lock left behind and taken its own: that fresh lock is waited for, or
-    // two nodes would be inside the file at once.
-    if (TicksSince(clock, start) >= LockBreakTicks && LockLeftBehind(lock)) {
-      if (unlink(lock.c_str()) != 0 && errno != ENOENT) {
-        ThrowIoError(errno, lock, "break the lock file");
-      }
-      continue;
-    }
-    clock.SleepMs(LockPollMs);
+    // A lock whose owner is gone is broken at once. Any other is broken once
+    // this node has waited 55 ticks for it and the lock itself has stood
+    // that long: another waiter may just have broken a lock left behind and
+    // taken its own, and that fresh lock is waited for.
+    LockLook look = TakeAbandonedLock(lock, TicksSince(clock, start) >= LockBreakTicks);
+    if (look == LockLook::Taken) return;
+    if (look == LockLook::Standing) clock.SleepMs(LockPollMs);
   }
 }
 
@@ -54,9 +65,9 @@ void UnlockFile(const std::string& name) {
   if (unlink(lock.c_str()) != 0 && errno != ENOENT) ThrowIoError(errno, lock, "erase the lock file");
 }
 
-bool LockLeftBehind(const std::string& lockPath) {
-  struct stat st {};
-  if (stat(lockPath.c_str(), &st) != 0) return false;
+namespace {
+
+bool StoodBreakTime(const struct stat& st) {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   int64_t ageMs = (int64_t{now.tv_sec} - st.st_mtim.tv_sec) * 1000 +
@@ -65,6 +76,100 @@ bool LockLeftBehind(const std::string& lockPath) {
   // was set back); it counts as left behind rather than stand for ever.
   if (ageMs < -60'000) return true;
   return ageMs * 182 / 10000 >= LockBreakTicks;
+}
+
+std::optional<FileOwner> ReadOwner(int fd) {
+  char buffer[512];
+  ssize_t n;
+  do {
+    n = pread(fd, buffer, sizeof buffer, 0);
+  } while (n < 0 && errno == EINTR);
+  if (n <= 0) return std::nullopt;
+  return DecodeLockOwner(std::string(buffer, static_cast<size_t>(n)));
+}
+
+LockLook Erase(const std::string& lockPath) {
+  if (unlink(lockPath.c_str()) == 0) return LockLook::Broken;
+  if (errno == ENOENT) return LockLook::Gone;
+  ThrowIoError(errno, lockPath, "break the lock file");
+}
+
+// Puts this process's own lock in place of the one judged abandoned (still
+// open, so no other file can have its number), in one exchange of names: the
+// lock's name never stands empty for a third node to take meanwhile. When
+// what came out is not the judged lock (another waiter took it over first),
+// the two are exchanged back.
+LockLook TakeJudged(const std::string& lockPath, const struct stat& judged) {
+  const std::string mine = TempNameBeside(lockPath);
+  int fd = OpenRetrying(mine, O_WRONLY | O_CREAT | O_EXCL, 0666);
+  if (fd < 0) ThrowIoError(errno, lockPath, "create the lock file");
+  const std::string owner = OwnLockBytes();
+  if (!owner.empty()) WriteAll(fd, owner.data(), owner.size());
+  close(fd);
+  if (renameat2(AT_FDCWD, mine.c_str(), AT_FDCWD, lockPath.c_str(), RENAME_EXCHANGE) != 0) {
+    int code = errno;
+    unlink(mine.c_str());
+    if (code == ENOENT) return LockLook::Gone;
+    // A file system that cannot exchange names: the lock is erased.
+    if (code == EINVAL || code == ENOSYS || code == ENOTSUP) return Erase(lockPath);
+    ThrowIoError(code, lockPath, "break the lock file");
+  }
+  struct stat out {};
+  if (stat(mine.c_str(), &out) == 0 && out.st_dev == judged.st_dev && out.st_ino == judged.st_ino) {
+    unlink(mine.c_str());  // the lock is ours now; a stray copy is cleaned later
+    return LockLook::Taken;
+  }
+  // Fails only when that lock's holder has let go meanwhile (erasing ours).
+  renameat2(AT_FDCWD, mine.c_str(), AT_FDCWD, lockPath.c_str(), RENAME_EXCHANGE);
+  unlink(mine.c_str());
+  return LockLook::Standing;
+}
+
+}  // namespace
+
+LockLook TakeAbandonedLock(const std::string& lockPath, bool timedRuleDue) {
+  int fd = OpenRetrying(lockPath, O_RDONLY | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) return LockLook::Gone;
+    // A lock that cannot be read names no owner: its age alone decides.
+    if (!timedRuleDue || !LockLeftBehind(lockPath)) return LockLook::Standing;
+    return Erase(lockPath);
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    if (!timedRuleDue || !LockLeftBehind(lockPath)) return LockLook::Standing;
+    return Erase(lockPath);
+  }
+  std::optional<FileOwner> owner = ReadOwner(fd);
+  bool abandoned = (owner && OwnerGone(*owner)) || (timedRuleDue && StoodBreakTime(st));
+  LockLook look = LockLook::Standing;
+  try {
+    if (abandoned) look = TakeJudged(lockPath, st);
+  } catch (...) {
+    close(fd);
+    throw;
+  }
+  close(fd);
+  return look;
+}
+
+bool EraseAbandonedLock(const std::string& lockPath) {
+  try {
+    switch (TakeAbandonedLock(lockPath, true)) {
+      case LockLook::Broken: return true;
+      case LockLook::Taken: return unlink(lockPath.c_str()) == 0 || errno == ENOENT;
+      default: return false;
+    }
+  } catch (const IoError&) {
+    return false;
+  }
+}
+
+bool LockLeftBehind(const std::string& lockPath) {
+  struct stat st {};
+  if (stat(lockPath.c_str(), &st) != 0) return false;
+  return StoodBreakTime(st);
 }
 
 FileLock::FileLock(Clock& clock, std::string name) : name_(std::move(name)) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/files.h"
+#include "common/owners.h"
 
 inline int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
   int fd;
@@ -35,14 +36,12 @@ inline bool WriteAll(int fd, const char* data, size_t size, off_t offset = -1) {
 }
 
 // Creates a new file beside target, for contents that go into place whole by
-// a rename or a link; sets temp to its name. The pid and a counter keep the
-// names of nodes and of successive writes apart. -1 with errno on failure.
+// a rename or a link; sets temp to its name (TempNameBeside: the host, the
+// pid and a counter keep the names of nodes and of successive writes apart,
+// and tell whether a writer is gone). -1 with errno on failure.
 inline int CreateTempBeside(const std::string& target, std::string& temp) {
-  static unsigned serial = 0;
-  const std::string directory = DirectoryOf(target);
-  const std::string leaf = target.substr(directory.size());
   for (int attempt = 0;; ++attempt) {
-    temp = directory + "." + leaf + "." + std::to_string(getpid()) + "." + std::to_string(serial++);
+    temp = TempNameBeside(target);
     int fd = OpenRetrying(temp, O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd >= 0 || errno != EEXIST || attempt >= 100) return fd;
   }

@@ -30,6 +30,7 @@ struct VisitFlags {
   bool WeaponEventUsed = false;
   bool SmithIsMale = true;
   bool ExitCompleted = false;  // set as the last step of exit processing
+  bool Admitted = false;       // within the day's visit limit, with a day-book record
 };
 
 struct Casino {

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "common/files.h"
+#include "common/owners.h"
 #include "common/paths.h"
 #include "common/records.h"
 #include "common/screen.h"
@@ -200,15 +202,25 @@ int CleanLockFiles(Casino& c) {
   static constexpr std::array<const char*, 6> LockNames = {
       "CASINO.DAX", "TGCBACK.DAX", "TGCPLAY.DAX", "TGCTIME.DAX", "TGCUSAGE.TXX", "TGCEDIT.CFX",
   };
+  // The files this program writes through temporaries or guards with locks,
+  // in each directory.
+  static const std::vector<std::string> ModuleFiles = {
+      "CASINO.DAT", "TGCPLAY.DAT", "TGCBACK.DAT", "TGCTIME.DAT", "TGCUSAGE.TXT", "TGCEDIT.CFG",
+  };
+  static const std::vector<std::string> HostFiles = {
+      "INFO.#", "OUT.#", "PLAYER.DAT", "MARRAGE.DAT", "MARBARD.DAT", "LOGNOW.TXT", "3RDPARTY.DAT",
+  };
   int count = 0;
   for (const char* name : LockNames) {
     std::string path = ModuleFile(c, name);
     // A lock another node holds right now is left alone: deleting it would
-    // let a third node into the file beside it.
-    if (!FileExists(path) || !LockLeftBehind(path)) continue;
-    // Nodes starting together clean up together: a lock another one has
-    // just deleted is no error, and only a lock really erased is counted.
-    if (TryDeleteFile(path) == 0) ++count;
+    // let a third node into the file beside it. A lock whose owner on this
+    // host is gone, or that has stood the break time, is erased; nodes
+    // starting together clean up together, and only a lock really erased
+    // is counted.
+    if (FileExists(path) && EraseAbandonedLock(ResolveName(path))) ++count;
   }
+  count += RemoveLeftTemporaries(c.HomeDirectory, ModuleFiles);
+  if (!c.Host.HostDirectory.empty()) count += RemoveLeftTemporaries(c.Host.HostDirectory, HostFiles);
   return count;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/files.h"
+#include "common/owners.h"
 #include "common/program_end.h"
 #include "common/records.h"
 #include "common/screen.h"
@@ -107,8 +108,7 @@ void BackUpPlayerDatabase(Casino& c) {
   if (!FileExists(play)) return;
   // The copy is made beside the backup and renamed over it, so a copy that
   // fails or stops half-way leaves the last backup whole.
-  std::string temp = DirectoryOf(back) + ".TGCBACK.DAT.copy." + std::to_string(getpid());
-  unlink(temp.c_str());
+  std::string temp = TempNameBeside(back);
   // Only as much as a day book can hold: excess bytes are damage, not data.
   if (!CopyFile(play, temp, DayBookBytes)) {
     // A backup that silently stops being refreshed is lost data waiting to

@@ -124,6 +124,7 @@ void StartVisit(Casino& c) {
     DelayMs(s, 2000);
     FastExit(c);
   }
+  c.Flags.Admitted = true;
   ShowVersionScreen(c);
   ShowGreeting(c);
   NormalExit(c);

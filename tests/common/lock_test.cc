@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -6,10 +7,13 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "common/files.h"
+#include "common/owners.h"
 #include "common/program_end.h"
 #include "common/records.h"
 #include "tests/support/fakes.h"
@@ -43,6 +47,82 @@ class WatchedClock final : public Clock {
 // 55 ticks of 18.2 a second, rounded up to whole milliseconds.
 constexpr int64_t kBreakMs = (LockBreakTicks * 10000 + 181) / 182;
 
+// What this process writes into a lock it takes, spelt out.
+std::string OurOwnerLine() { return std::to_string(getpid()) + " " + ThisHostName() + "\n"; }
+
+std::set<std::string> Entries(const TempDir& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path())) names.insert(e.path().filename().string());
+  return names;
+}
+
+// A child process that takes a lock on the real clock and holds it until
+// told to go (Release) or killed (Kill).
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& name) {
+    int ready[2], go[2];
+    if (pipe(ready) != 0 || pipe(go) != 0) throw std::runtime_error("no pipe");
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("no process");
+    if (pid_ == 0) {
+      close(ready[0]);
+      close(go[1]);
+      LockFile(SystemClock(), name);
+      (void)!write(ready[1], "r", 1);
+      char b;
+      (void)!read(go[0], &b, 1);
+      UnlockFile(name);
+      _exit(0);
+    }
+    close(ready[1]);
+    close(go[0]);
+    go_ = go[1];
+    char b;
+    if (read(ready[0], &b, 1) != 1) throw std::runtime_error("the holder did not take the lock");
+    close(ready[0]);
+  }
+  ~LockHolder() {
+    if (pid_ > 0) Kill();
+  }
+  pid_t Pid() const { return pid_; }
+  void Release() { End(false); }
+  void Kill() { End(true); }
+
+ private:
+  void End(bool kill9) {
+    if (kill9) kill(pid_, SIGKILL);
+    close(go_);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  pid_t pid_ = -1;
+  int go_ = -1;
+};
+
+// One turn inside the lock of counter: the marker file proves that nobody
+// else is inside at the same time (false if someone is), and the counter
+// goes up by one. The lock is left standing when leaveLocked.
+bool CountOneUnderTheLock(const std::string& counter, const std::string& marker, bool leaveLocked) {
+  LockFile(SystemClock(), counter);
+  int fd = open(marker.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  if (fd < 0) return false;
+  close(fd);
+  std::string record = ReadRecord(counter, 0, 4);
+  int32_t value = GetLE(reinterpret_cast<const uint8_t*>(record.data()), 4);
+  usleep(50);  // widen the window a second holder would need
+  PutLE(reinterpret_cast<uint8_t*>(record.data()), 4, value + 1);
+  WriteRecord(counter, 0, record);
+  unlink(marker.c_str());
+  if (!leaveLocked) UnlockFile(counter);
+  return true;
+}
+
+int32_t Count(const std::string& counter) {
+  std::string record = ReadRecord(counter, 0, 4);
+  return GetLE(reinterpret_cast<const uint8_t*>(record.data()), 4);
+}
+
 }  // namespace
 
 TEST(LockName, ReplacesTheLastCharacterWithX) {
@@ -65,7 +145,7 @@ TEST(LockFile, TakesAFreeLockAtOnceAndUnlockRemovesIt) {
   FakeClock clock;
   LockFile(clock, dir.file("CASINO.DAT"));
   EXPECT_TRUE(FileExists(dir.file("CASINO.DAX")));
-  EXPECT_EQ(ReadBytes(dir.file("CASINO.DAX")), "");
+  EXPECT_EQ(ReadBytes(dir.file("CASINO.DAX")), OurOwnerLine());
   EXPECT_EQ(clock.SleptMs(), 0);
   UnlockFile(dir.file("CASINO.DAT"));
   EXPECT_FALSE(FileExists(dir.file("CASINO.DAX")));
@@ -83,10 +163,11 @@ TEST(LockFile, BreaksALockLeftBehindAfter55TicksOfFakeTime) {
   EXPECT_GE(waited, kBreakMs);  // about 3.02 s
   EXPECT_LT(waited, kBreakMs + LockPollMs);
   EXPECT_EQ(clock.fake.SleptMs(), waited);  // every millisecond of it asleep
-  // Our own, empty lock stands in its place; the data file is untouched.
-  EXPECT_TRUE(FileExists(dir.file("PLAYER.DAX")));
-  EXPECT_EQ(ReadBytes(dir.file("PLAYER.DAX")), "");
+  // Our own lock stands in its place; the data file is untouched, and
+  // nothing else is left in the directory.
+  EXPECT_EQ(ReadBytes(dir.file("PLAYER.DAX")), OurOwnerLine());
   EXPECT_EQ(ReadBytes(dir.file("PLAYER.DAT")), "data");
+  EXPECT_EQ(Entries(dir), (std::set<std::string>{"PLAYER.DAT", "PLAYER.DAX"}));
 }
 
 // Two nodes wait on a lock left behind; the other one breaks it first and
@@ -113,6 +194,89 @@ TEST(LockFile, ALockAnotherWaiterHasJustTakenIsNotBroken) {
   EXPECT_GE(waited, kBreakMs + 500);
   EXPECT_LT(waited, kBreakMs + 500 + LockPollMs);
   EXPECT_TRUE(FileExists(dir.file("TGCPLAY.DAX")));
+}
+
+TEST(LockFile, BreaksTheLockOfAKilledNodeAtOnce) {
+  TempDir dir;
+  LockHolder holder(dir.file("TGCPLAY.DAT"));
+  EXPECT_EQ(ReadBytes(dir.file("TGCPLAY.DAX")),
+            std::to_string(holder.Pid()) + " " + ThisHostName() + "\n");
+  holder.Kill();
+  FakeClock clock;
+  LockFile(clock, dir.file("TGCPLAY.DAT"));
+  EXPECT_EQ(clock.SleptMs(), 0);
+  EXPECT_EQ(ReadBytes(dir.file("TGCPLAY.DAX")), OurOwnerLine());
+  EXPECT_EQ(Entries(dir), (std::set<std::string>{"TGCPLAY.DAX"})) << "nothing set aside is left";
+}
+
+// A live owner's lock is waited for however long it is held: it is fresh,
+// so the timed rule does not take it either.
+TEST(LockFile, WaitsForTheLockOfALiveNode) {
+  TempDir dir;
+  LockHolder holder(dir.file("CASINO.DAT"));
+  WatchedClock clock;
+  clock.onSleep = [&](int64_t elapsed) {
+    if (elapsed >= 2 * kBreakMs && holder.Pid() > 0) holder.Release();
+  };
+  LockFile(clock, dir.file("CASINO.DAT"));
+  const int64_t waited = clock.fake.MonotonicMs() - clock.startMs;
+  EXPECT_GE(waited, 2 * kBreakMs);
+  EXPECT_LT(waited, 2 * kBreakMs + LockPollMs);
+  EXPECT_EQ(ReadBytes(dir.file("CASINO.DAX")), OurOwnerLine());
+}
+
+// Locks that name no owner gone on this host keep the timed rule: another
+// host's, one not yet written whole, one that names no process, a peer's.
+TEST(LockFile, LocksWithoutAnOwnerGoneHereKeepTheTimedRule) {
+  const std::string dead = std::to_string(DeadPid());
+  const std::string here = ThisHostName();
+  const char* why[] = {"another host", "no owner written", "owner half written",
+                       "owner half written", "no process id", "pid 0",
+                       "pid past pid_t", "two lines", "no host"};
+  const std::string contents[] = {
+      dead + " elsewhere.example.org\n",
+      "",
+      dead,
+      dead + " " + here,
+      "TARN " + here + "\n",
+      "0 " + here + "\n",
+      "99999999999 " + here + "\n",
+      dead + " " + here + "\n" + dead + " " + here + "\n",
+      dead + " \n",
+  };
+  for (size_t i = 0; i < std::size(contents); ++i) {
+    SCOPED_TRACE(why[i]);
+    TempDir dir;
+    LeaveStaleLock(dir.file("TGCTIME.DAX"), contents[i]);
+    WatchedClock clock;
+    LockFile(clock, dir.file("TGCTIME.DAT"));
+    const int64_t waited = clock.fake.MonotonicMs() - clock.startMs;
+    EXPECT_GE(waited, kBreakMs);
+    EXPECT_LT(waited, kBreakMs + LockPollMs);
+    EXPECT_EQ(ReadBytes(dir.file("TGCTIME.DAX")), OurOwnerLine());
+  }
+}
+
+TEST(LockOwner, ReadsOnlyOneWholeOwnerLine) {
+  EXPECT_EQ(EncodeLockOwner(4242, "bbs1"), "4242 bbs1\n");
+  EXPECT_EQ(EncodeLockOwner(4242, ""), "") << "a host without a name writes no owner";
+  std::optional<FileOwner> owner = DecodeLockOwner("4242 bbs1.example.org\n");
+  ASSERT_TRUE(owner);
+  EXPECT_EQ(owner->Pid, 4242);
+  EXPECT_EQ(owner->Host, "bbs1.example.org");
+  for (const char* bytes : {"", "\n", "4242", "4242 bbs1", "4242bbs1\n", " bbs1\n", "-1 bbs1\n",
+                            "42a bbs1\n", "2147483648 bbs1\n", "4242 bbs1\nmore"}) {
+    EXPECT_FALSE(DecodeLockOwner(bytes)) << bytes;
+  }
+}
+
+TEST(LockOwner, OnlyAProcessOfThisHostThatIsGoneIsGone) {
+  const pid_t dead = DeadPid();
+  EXPECT_TRUE(OwnerGone({dead, ThisHostName()}));
+  EXPECT_FALSE(OwnerGone({getpid(), ThisHostName()}));
+  EXPECT_FALSE(OwnerGone({1, ThisHostName()})) << "the first process runs as long as the host";
+  EXPECT_FALSE(OwnerGone({dead, ThisHostName() + "-other"}));
+  EXPECT_FALSE(OwnerGone({dead, ""}));
 }
 
 TEST(LockFile, WaitsForTheHolderAndSleepsBetweenEveryLook) {
@@ -189,19 +353,8 @@ TEST(LockFile, KeepsConcurrentProcessesApart) {
 
   auto work = [&]() -> int {
     try {
-      for (int i = 0; i < kRounds; ++i) {
-        LockFile(SystemClock(), counter);
-        int marker = open(holder.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (marker < 0) return 3;  // someone else holds the lock as well
-        close(marker);
-        std::string record = ReadRecord(counter, 0, 4);
-        int32_t value = GetLE(reinterpret_cast<const uint8_t*>(record.data()), 4);
-        usleep(50);  // widen the window a second holder would need
-        PutLE(reinterpret_cast<uint8_t*>(record.data()), 4, value + 1);
-        WriteRecord(counter, 0, record);
-        unlink(holder.c_str());
-        UnlockFile(counter);
-      }
+      for (int i = 0; i < kRounds; ++i)
+        if (!CountOneUnderTheLock(counter, holder, false)) return 3;
       return 0;
     } catch (...) {
       return 2;
@@ -221,8 +374,54 @@ TEST(LockFile, KeepsConcurrentProcessesApart) {
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "3: two holders at once, 2: an error";
   }
-  std::string record = ReadRecord(counter, 0, 4);
-  EXPECT_EQ(GetLE(reinterpret_cast<const uint8_t*>(record.data()), 4), kProcesses * kRounds);
+  EXPECT_EQ(Count(counter), kProcesses * kRounds);
   EXPECT_FALSE(FileExists(LockName(counter)));
   EXPECT_FALSE(FileExists(holder));
+}
+
+// Nodes that end while they hold the lock, as killed nodes do: the waiters
+// all take the dead node's lock over at once, and still only one of them is
+// inside at a time, or increments of the shared counter get lost.
+TEST(LockFile, KeepsProcessesApartWhileTheyTakeOverDeadNodesLocks) {
+  constexpr int kAtOnce = 6;
+  constexpr int kNodes = 60;
+  constexpr int kRounds = 5;
+  TempDir dir;
+  const std::string counter = dir.file("COUNTER.DAT");
+  const std::string holder = dir.file("HOLDER.MRK");
+  WriteRecord(counter, 0, std::string(4, '\0'));
+
+  // The last round ends the node inside the lock, its lock left standing.
+  auto work = [&]() -> int {
+    try {
+      for (int i = 0; i < kRounds; ++i)
+        if (!CountOneUnderTheLock(counter, holder, i + 1 == kRounds)) return 3;
+      return 0;
+    } catch (...) {
+      return 2;
+    }
+  };
+
+  int started = 0, running = 0;
+  auto reap = [&] {
+    int status = 0;
+    pid_t pid = wait(&status);
+    ASSERT_GT(pid, 0);
+    --running;
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: two holders at once, 2: an error";
+  };
+  while (started < kNodes) {
+    if (running == kAtOnce) reap();
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) _exit(work());
+    ++started;
+    ++running;
+  }
+  while (running > 0) reap();
+  EXPECT_EQ(Count(counter), kNodes * kRounds);
+  std::set<std::string> left = Entries(dir);
+  left.erase("COUNTER.DAX");  // the last node left it standing
+  EXPECT_EQ(left, (std::set<std::string>{"COUNTER.DAT"})) << "nothing set aside is left";
 }

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "common/files.h"
 #include "common/records.h"
+#include "common/owners.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -239,42 +241,37 @@ TEST_F(ConfigTest, ASpellingOfTheSameDirectoriesIsNoMove) {
   }
 }
 
-// A real move is still repaired, and the file gets an absolute path even
-// when the sysop gave a relative one, so it holds from any directory.
-TEST_F(ConfigTest, AMovedTarnDirectoryGivenRelativeIsStoredAbsolute) {
+// A real move is still repaired, and so is an empty line; the file gets an
+// absolute path even when the sysop gave a relative one, so it holds from
+// any directory. Only the move is an ERROR (the empty line is a repair).
+TEST_F(ConfigTest, ARepairedTarnDirectoryGivenRelativeIsStoredAbsolute) {
   namespace fs = std::filesystem;
-  std::vector<std::string> lines = installed();
-  lines[0] = "/srv/old/tarn/";
-  writeConfig(lines);
-  t.c.Host.HostDirectory =
-      AddBackslash(fs::relative(t.host.path(), fs::current_path()).string());
-  t.door.Type(" ");
+  struct Case {
+    const char* stored;
+    const char* keys;  // the pauses: the move's, or the repair's two
+    int errors;
+  } cases[] = {{"/srv/old/tarn/", " ", 1}, {"", "  ", 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.stored);
+    std::vector<std::string> lines = installed();
+    lines[0] = k.stored;
+    writeConfig(lines);
+    t.c.Host.HostDirectory =
+        AddBackslash(fs::relative(t.host.path(), fs::current_path()).string());
+    t.door.transcript.clear();
+    t.door.Type(k.keys);
 
-  LoadConfig(t.c);
+    LoadConfig(t.c);
 
-  lines[0] = t.host.str();
-  EXPECT_EQ(ReadBytes(configPath()), CrLf(lines));
-  EXPECT_EQ(CountOf(t.door.transcript, "  ERROR:  Invalid TARN Directory Path detected in "),
-            1);
-  EXPECT_NE(t.door.transcript.find("  TARN Path reset to:  " + t.host.str() + "\n"),
-            std::string::npos)
-      << t.door.transcript;
-}
-
-TEST_F(ConfigTest, AnEmptyTarnDirectoryIsFilledAbsolute) {
-  namespace fs = std::filesystem;
-  std::vector<std::string> lines = installed();
-  lines[0] = "";
-  writeConfig(lines);
-  t.c.Host.HostDirectory =
-      AddBackslash(fs::relative(t.host.path(), fs::current_path()).string());
-  t.door.Type("  ");
-
-  LoadConfig(t.c);
-
-  lines[0] = t.host.str();
-  EXPECT_EQ(ReadBytes(configPath()), CrLf(lines));
-  EXPECT_EQ(CountOf(t.door.transcript, "ERROR:"), 0);
+    lines[0] = t.host.str();
+    EXPECT_EQ(ReadBytes(configPath()), CrLf(lines));
+    EXPECT_TRUE(t.door.keys.empty());
+    EXPECT_EQ(CountOf(t.door.transcript, "  ERROR:  Invalid TARN Directory Path detected in "),
+              k.errors);
+    EXPECT_EQ(CountOf(t.door.transcript, "  TARN Path reset to:  " + t.host.str() + "\n"),
+              k.errors)
+        << t.door.transcript;
+  }
 }
 
 TEST_F(ConfigTest, RepairsRideOnTheDirectoryRewrite) {
@@ -477,6 +474,38 @@ TEST_F(ConfigTest, CleanLockFilesLeavesALockANodeHoldsNow) {
   EXPECT_EQ(CleanLockFiles(t.c), 1);
   EXPECT_TRUE(FileExists(t.module.file("TGCPLAY.DAX")));
   EXPECT_FALSE(FileExists(t.module.file("CASINO.DAX")));
+}
+
+// A killed node's locks go at once, fresh as they are, and so do the
+// temporary files it left in both directories; a live node's stay.
+TEST_F(ConfigTest, CleanLockFilesRemovesWhatAKilledNodeLeftAtOnce) {
+  const std::string dead = std::to_string(DeadPid());
+  const std::string live = std::to_string(getpid());
+  const std::string tag = HostTag(ThisHostName());
+  WriteBytes(t.module.file("TGCPLAY.DAX"), EncodeLockOwner(std::stoi(dead), ThisHostName()));
+  WriteBytes(t.module.file("CASINO.DAX"), EncodeLockOwner(getpid(), ThisHostName()));
+  WriteBytes(t.module.file("TGCTIME.DAX"), EncodeLockOwner(std::stoi(dead), "elsewhere"));
+  const std::vector<std::string> gone = {
+      t.module.file(".CASINO.DAT." + tag + "." + dead + ".3"),
+      t.module.file("..TGCBACK.DAT." + tag + "." + dead + ".0." + tag + "." + dead + ".1"),
+      t.host.file(".INFO.1." + tag + "." + dead + ".0"),
+      t.host.file(".OUT.4." + tag + "." + dead + ".1"),
+  };
+  const std::vector<std::string> kept = {
+      t.module.file(".TGCUSAGE.TXT." + tag + "." + live + ".0"),
+      t.host.file(".INFO.2." + tag + "." + live + ".0"),
+      t.host.file(".INFO.3.elsewhere." + dead + ".0"),
+  };
+  for (const std::string& path : gone) WriteBytes(path, "half");
+  for (const std::string& path : kept) WriteBytes(path, "half");
+
+  EXPECT_EQ(CleanLockFiles(t.c), 1 + static_cast<int>(gone.size()));
+  EXPECT_FALSE(FileExists(t.module.file("TGCPLAY.DAX")));
+  EXPECT_TRUE(FileExists(t.module.file("CASINO.DAX"))) << "its owner runs";
+  EXPECT_TRUE(FileExists(t.module.file("TGCTIME.DAX"))) << "another host's, not yet timed out";
+  for (const std::string& path : gone) EXPECT_FALSE(FileExists(path)) << path;
+  for (const std::string& path : kept) EXPECT_TRUE(FileExists(path)) << path;
+  EXPECT_EQ(CleanLockFiles(t.c), 0);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <vterm.h>
 
 #include <deque>
 #include <stdexcept>
@@ -16,6 +15,7 @@
 
 #include "platform/door/door_kit.h"
 #include "tests/support/fakes.h"
+#include "tests/support/vterm_terminal.h"
 
 // Bytes to write to (or a descriptor to close) at a moment of the fake clock.
 struct ScriptedInput {
@@ -109,43 +109,6 @@ struct SocketPair {
   int fds[2];
 };
 
-// A libvterm terminal of 80 by 25.
-class Terminal {
- public:
-  explicit Terminal(bool utf8 = false, int rows = 25) : vt_(vterm_new(rows, 80)) {
-    vterm_set_utf8(vt_, utf8);
-    screen_ = vterm_obtain_screen(vt_);
-    vterm_screen_reset(screen_, 1);
-  }
-  ~Terminal() { vterm_free(vt_); }
-
-  void Feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
-
-  VTermScreenCell Cell(int column, int row) const {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-    return cell;
-  }
-  // One row as text (code points below 256 as bytes), trailing blanks cut.
-  std::string Row(int row) const {
-    std::string text;
-    for (int c = 1; c <= 80; ++c) {
-      uint32_t ch = Cell(c, row).chars[0];
-      text += ch == 0 ? ' ' : static_cast<char>(ch < 256 ? ch : '?');
-    }
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-  }
-  VTermColor Rgb(VTermColor colour) const {
-    vterm_screen_convert_color_to_rgb(screen_, &colour);
-    return colour;
-  }
-
- private:
-  VTerm* vt_;
-  VTermScreen* screen_;
-};
-
 // The bytes a screen got before the closing screen cleared it.
 inline std::string BeforeClosingClear(const std::string& bytes) {
   size_t at = bytes.rfind("\x1b[2J");
@@ -165,30 +128,6 @@ inline DoorSession TestSession(int minutes = 60, int idle = 4) {
   s.MinutesAtEntry = minutes;
   s.InactivityMinutes = idle;
   return s;
-}
-
-// Runs f, which must end the program, and returns the exit code.
-template <typename F>
-int EndCodeOf(F&& f) {
-  try {
-    f();
-  } catch (const ProgramEnd& end) {
-    return end.ExitCode;
-  }
-  return -1;
-}
-
-// Where a text stands on a terminal: {column, row}, or {0, 0}.
-struct Spot {
-  int Column = 0;
-  int Row = 0;
-};
-inline Spot Find(const Terminal& t, const std::string& text) {
-  for (int r = 1; r <= 25; ++r) {
-    size_t at = t.Row(r).find(text);
-    if (at != std::string::npos) return {static_cast<int>(at) + 1, r};
-  }
-  return {};
 }
 
 // The function keys as xterm sends them.
@@ -227,8 +166,13 @@ struct Visit {
     waiter.script.push_back({Ms(atSeconds), localKeys.WriteEnd(), bytes});
   }
   double Elapsed() { return (clock.MonotonicMs() - start) / 1000.0; }
+  // What a screen holds once the kit has sent what it gathered.
+  std::string Bytes(const MemoryOut& out) {
+    door->Flush();
+    return out.Bytes();
+  }
   // What each screen showed before the closing screen cleared it.
-  void Show(Terminal& t, const MemoryOut& out) const { t.Feed(BeforeClosingClear(out.Bytes())); }
+  void Show(Terminal& t, const MemoryOut& out) { t.Feed(BeforeClosingClear(Bytes(out))); }
 
   FakeClock clock;
   ScriptedWaiter waiter{clock};

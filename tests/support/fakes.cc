@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -102,12 +103,24 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("test cannot write " + path);
 }
 
-void LeaveStaleLock(const std::string& path) {
-  WriteBytes(path, "");
-  timespec hourAgo{time(nullptr) - 3600, 0};
-  timespec times[2] = {hourAgo, hourAgo};
+void LeaveStaleLock(const std::string& path, const std::string& owner) {
+  WriteBytes(path, owner);
+  Backdate(path, 3600);
+}
+
+void Backdate(const std::string& path, int seconds) {
+  timespec then{time(nullptr) - seconds, 0};
+  timespec times[2] = {then, then};
   if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
     throw std::runtime_error("cannot backdate " + path);
+}
+
+pid_t DeadPid() {
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("cannot fork");
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return pid;
 }
 
 TestCasino::TestCasino() {

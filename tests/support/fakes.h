@@ -2,6 +2,8 @@
 // The fakes of the three seams, shared by every test: a door on a virtual
 // screen with scripted keys, a clock that moves only when told or slept on,
 // and a scripted random source.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -63,12 +65,14 @@ class FakeDoor final : public DoorIO {
   }
   void ClearScreen() override;
   void ClearToEndOfLine() override { screen.ClearToEndOfLine(); }
+  void Flush() override { ++flushes; }
   int Foreground() const override { return screen.Foreground(); }
   int Background() const override { return screen.Background(); }
   int CursorColumn() const override { return screen.CursorColumn(); }
   int CursorRow() const override { return screen.CursorRow(); }
   bool KeyWaiting() override { return !keys.empty() && keysWaiting; }
   char ReadKey() override;
+  bool CallerGone() override { return callerGone; }
   void RefreshStatusLine() override { ++statusRefreshes; }
   DoorSession& Session() override { return session; }
   int MinutesLeft() override {
@@ -86,6 +90,8 @@ class FakeDoor final : public DoorIO {
   std::deque<char> keys;
   bool keysWaiting = false;  // whether queued keys count as typed ahead
   int statusRefreshes = 0;
+  int flushes = 0;
+  bool callerGone = false;  // as the kit says once a write has failed
   int closingScreens = 0;
   int clears = 0;
   DoorSession session;
@@ -111,12 +117,14 @@ class ForwardingDoor : public DoorIO {
   void MoveCursorBy(int columns, int rows) override { inner_.MoveCursorBy(columns, rows); }
   void ClearScreen() override { inner_.ClearScreen(); }
   void ClearToEndOfLine() override { inner_.ClearToEndOfLine(); }
+  void Flush() override { inner_.Flush(); }
   int Foreground() const override { return inner_.Foreground(); }
   int Background() const override { return inner_.Background(); }
   int CursorColumn() const override { return inner_.CursorColumn(); }
   int CursorRow() const override { return inner_.CursorRow(); }
   bool KeyWaiting() override { return inner_.KeyWaiting(); }
   char ReadKey() override { return inner_.ReadKey(); }
+  bool CallerGone() override { return inner_.CallerGone(); }
   void RefreshStatusLine() override { inner_.RefreshStatusLine(); }
   DoorSession& Session() override { return inner_.Session(); }
   int MinutesLeft() override { return inner_.MinutesLeft(); }
@@ -125,6 +133,17 @@ class ForwardingDoor : public DoorIO {
  protected:
   FakeDoor& inner_;
 };
+
+// Runs f, which must end the program, and returns the exit code.
+template <typename F>
+int EndCodeOf(F&& f) {
+  try {
+    f();
+  } catch (const ProgramEnd& end) {
+    return end.ExitCode;
+  }
+  return -1;
+}
 
 // A directory under the system's temporary directory, removed afterwards.
 class TempDir {
@@ -141,8 +160,13 @@ class TempDir {
 
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
-// An empty lock file as a node that stopped an hour ago left it.
-void LeaveStaleLock(const std::string& path);
+// A lock file as a node that stopped an hour ago left it: empty, or holding
+// the given owner bytes.
+void LeaveStaleLock(const std::string& path, const std::string& owner = "");
+// Sets a file's modification time this many seconds into the past.
+void Backdate(const std::string& path, int seconds);
+// The id of a process that has ended and been reaped: no process has it.
+pid_t DeadPid();
 
 // A Casino wired to the fakes, with its module and host directories in
 // temporary directories.

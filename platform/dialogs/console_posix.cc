@@ -1,0 +1,88 @@
+// The console on the terminal the program runs in.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dialogs/console.h"
+#include "platform/terminal/raw_mode.h"
+
+namespace {
+
+int gSignalPipe[2] = {-1, -1};
+
+void OnEndSignal(int sig) {
+  int saved = errno;
+  char b = static_cast<char>(sig);
+  [[maybe_unused]] ssize_t n = ::write(gSignalPipe[1], &b, 1);
+  errno = saved;
+}
+
+// The console's own signal pipe: at the console SIGINT stays the sysop's way
+// out, whatever a visit does with it.
+int ConsoleSignalFd() {
+  if (gSignalPipe[0] >= 0) return gSignalPipe[0];
+  if (::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+  struct sigaction sa {};
+  sa.sa_handler = OnEndSignal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+  return gSignalPipe[0];
+}
+
+class TerminalPort final : public ConsolePort {
+ public:
+  TerminalPort(int in, int out, int signalFd) : raw_(in), in_(in), out_(out), signalFd_(signalFd) {}
+
+  Input Read(std::string& bytes, int timeoutMs) override {
+    for (;;) {
+      pollfd fds[2] = {{in_, POLLIN, 0}, {signalFd_, POLLIN, 0}};
+      int n = ::poll(fds, signalFd_ >= 0 ? 2 : 1, timeoutMs);
+      if (n < 0 && errno == EINTR) continue;  // the signal's byte is in the pipe
+      if (n < 0) return Input::Closed;
+      if (signalFd_ >= 0 && (fds[1].revents & POLLIN)) return Input::Interrupted;
+      if (n == 0) return Input::Timeout;
+      char buffer[256];
+      ssize_t got = ::read(in_, buffer, sizeof buffer);
+      if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      // End of input, or EIO once the terminal has gone.
+      if (got <= 0) return Input::Closed;
+      bytes.append(buffer, static_cast<size_t>(got));
+      return Input::Bytes;
+    }
+  }
+
+  bool Interrupted() override {
+    if (signalFd_ < 0) return false;
+    pollfd p{signalFd_, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0;
+  }
+
+  void Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      ssize_t n = ::write(out_, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      // A terminal that has gone takes nothing more; the next read says so.
+      if (n <= 0) return;
+      bytes.remove_prefix(static_cast<size_t>(n));
+    }
+  }
+
+ private:
+  RawMode raw_;
+  int in_;
+  int out_;
+  int signalFd_;
+};
+
+}  // namespace
+
+bool ConsoleAvailable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+std::unique_ptr<Console> OpenConsole(Clock& clock) {
+  int signalFd = ConsoleSignalFd();
+  auto port = std::make_unique<TerminalPort>(STDIN_FILENO, STDOUT_FILENO, signalFd);
+  return std::make_unique<Console>(std::move(port), clock, LocaleIsUtf8());
+}
