@@ -65,8 +65,15 @@ void MorePrompt(Screen& s) {
   io.MoveCursor(column, row);
 }
 
+// A pause is a wait: what the screen holds goes out first. Once the caller
+// has gone nobody sees the pause, so the round in play runs on to its end
+// without it.
 void DelayMs(Screen& s, uint16_t ms) {
-  s.clock->SleepMs(static_cast<int64_t>(ms) * s.PausePercent / 100);
+  int64_t scaled = static_cast<int64_t>(ms) * s.PausePercent / 100;
+  if (scaled <= 0) return;
+  s.io->Flush();
+  if (s.io->CallerGone()) return;
+  s.clock->SleepMs(scaled);
 }
 
 void FatalError(Screen& s, std::string_view message) {

@@ -30,6 +30,7 @@ struct VisitFlags {
   bool WeaponEventUsed = false;
   bool SmithIsMale = true;
   bool ExitCompleted = false;  // set as the last step of exit processing
+  bool Admitted = false;       // within the day's visit limit, with a day-book record
 };
 
 struct Casino {
@@ -44,6 +45,10 @@ struct Casino {
 
   CasinoConfig Config;
   bool ConfigDirty = false;
+  // The jackpot as this visit loaded it, and whether this visit hit it: at
+  // exit only the visit's own change goes into the shared file.
+  int32_t JackpotLoaded = 0;
+  bool JackpotWon = false;
 
   CasinoPlayer Player;
   uint32_t PlayerIndex = 0;

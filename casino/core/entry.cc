@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "casino/admin/sysop_command.h"
+#include "casino/core/player_database.h"
 #include "casino/core/visit.h"
 #include "casino/host/host_files.h"
 #include "common/files.h"
@@ -22,6 +23,18 @@ void InstallFinishNodeInfo(Casino& c) {
 }
 
 }  // namespace
+
+bool IsVisitCommand(const char* firstArgument) {
+  if (!firstArgument) return false;
+  for (const char* word : {"INSTALL", "CONFIG", "REMOVE", "REPORT"}) {
+    const char* a = firstArgument;
+    const char* w = word;
+    // Letters a to z only, as UpperCase folds them.
+    while (*a && *w && (*a >= 'a' && *a <= 'z' ? *a - 'a' + 'A' : *a) == *w) ++a, ++w;
+    if (!*a && !*w) return false;
+  }
+  return true;
+}
 
 void StartProgram(Casino& c, const std::string& programPath) {
   // The casino's start-up turns colour codes on for everything after it, so
@@ -113,6 +126,9 @@ void RunVisit(Casino& c, const std::vector<std::string>& args, std::unique_ptr<D
 void ModuleExitStep(Casino& c) {
   if (!c.VisitMode) return;
   SaveHostPlayer(c);
+  // A visit the kit ended (a hang-up, a limit, F10) skipped exit processing;
+  // the rounds of the game it was in still belong in the day book.
+  if (c.Flags.Admitted && !c.Flags.ExitCompleted) SaveCasinoPlayer(c);
   // A visit that ended before the kit opened has no screen to say goodbye on.
   if (!c.screen.io) return;
   NewLines(c.screen, 1);

@@ -55,12 +55,14 @@ class Console final : public DoorIO {
   void MoveCursorBy(int columns, int rows) override;
   void ClearScreen() override;
   void ClearToEndOfLine() override;
+  void Flush() override {}  // bytes go out as they are drawn
   int Foreground() const override { return screen_.Foreground(); }
   int Background() const override { return screen_.Background(); }
   int CursorColumn() const override { return screen_.CursorColumn(); }
   int CursorRow() const override { return screen_.CursorRow(); }
   bool KeyWaiting() override;
   char ReadKey() override;
+  bool CallerGone() override { return false; }  // a signal ends the program at once
   void RefreshStatusLine() override {}
   DoorSession& Session() override { return session_; }
   int MinutesLeft() override { return 999; }

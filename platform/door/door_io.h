@@ -39,6 +39,10 @@ class DoorIO {
   virtual void MoveCursorBy(int columns, int rows) = 0;
   virtual void ClearScreen() = 0;                    // cursor to 1,1
   virtual void ClearToEndOfLine() = 0;
+  // Output is gathered into whole screens; this sends what is gathered. The
+  // program calls it before it pauses; the kit itself before every key wait
+  // and at the end.
+  virtual void Flush() = 0;
 
   // The kit's own record of the local screen state.
   virtual int Foreground() const = 0;
@@ -51,6 +55,10 @@ class DoorIO {
   // the program (throws ProgramEnd) after showing its message.
   virtual bool KeyWaiting() = 0;
   virtual char ReadKey() = 0;
+  // The caller has hung up (a write failed, the line ended) or the visit is
+  // told to end (SIGHUP, SIGTERM). The round in play still runs to its end,
+  // without its pauses; the next ReadKey ends the visit.
+  virtual bool CallerGone() = 0;
   virtual void RefreshStatusLine() = 0;
 
   // Session values and time accounting.

@@ -25,6 +25,9 @@ constexpr int64_t kMinuteMs = 60'000;
 constexpr int kTickMs = 1000;        // status line and limits
 constexpr int kEscapeWaitMs = 150;   // a lone Escape is one with nothing after it
 constexpr int kLocalRows = 24;       // row 25 is the status line
+// Output waits here until the program waits; a screen larger than this
+// goes in more than one piece.
+constexpr size_t kBufferLimit = 8192;
 
 class PollWaiter final : public DoorWaiter {
  public:
@@ -47,7 +50,7 @@ class DoorKit final : public DoorIO {
   DoorKit(const DoorStreams& st, const DoorSession& session, Clock& clock, DoorWaiter* waiter)
       : session_(session), clock_(clock), waiter_(waiter ? waiter : &pollWaiter_),
         visit_(st.Visit), pausePercent_(st.PausePercent), signalFd_(st.SignalFd),
-        callerUtf8_(st.CallerUtf8), localUtf8_(st.LocalUtf8) {
+        coalesce_(st.Coalesce), callerUtf8_(st.CallerUtf8), localUtf8_(st.LocalUtf8) {
     session_.MinutesAtEntry = std::min(session_.MinutesAtEntry, 180);
     if (st.CallerIn >= 0 || st.CallerOut >= 0) {
       // A write to a stuck caller gives way to SIGHUP or SIGTERM. The local
@@ -57,6 +60,8 @@ class DoorKit final : public DoorIO {
       caller_.link = callerLink_.get();
       caller_.decoder = KeyDecoder(callerUtf8_);
       caller_.open = st.CallerIn >= 0;
+      // Whole screens leave in one write each; nothing to hold back for.
+      if (coalesce_ && st.CallerOut >= 0) SendWritesAtOnce(st.CallerOut);
     }
     if (st.LocalIn >= 0 || st.LocalOut >= 0) {
       localLink_ = MakeRawLink(st.LocalIn, st.LocalOut);
@@ -79,6 +84,7 @@ class DoorKit final : public DoorIO {
   }
 
   ~DoorKit() override {
+    FlushCaller();
     if (hasLocalScreen_) {
       // Whole screen scrolling again, plain colours, no status line; the
       // shell's prompt comes on the bottom row.
@@ -86,6 +92,7 @@ class DoorKit final : public DoorIO {
       reset += "\x1b[0m" + AnsiCursor(1, 25) + AnsiClearToEnd;
       SendLocalRaw(reset);
     }
+    FlushLocal();
   }
 
   // --- Output ---
@@ -135,6 +142,11 @@ class DoorKit final : public DoorIO {
     SendBoth(AnsiClearToEnd);
   }
 
+  void Flush() override {
+    FlushCaller();
+    FlushLocal();
+  }
+
   int Foreground() const override { return screen_.Foreground(); }
   int Background() const override { return screen_.Background(); }
   int CursorColumn() const override { return screen_.CursorColumn(); }
@@ -147,8 +159,16 @@ class DoorKit final : public DoorIO {
     return !keys_.empty();
   }
 
+  bool CallerGone() override {
+    if (!signalled_) PollSignal();
+    if (!lineClosed_) PollLineClosed();
+    return callerGone_ || hungUp_ || signalled_ || lineClosed_;
+  }
+
   char ReadKey() override {
     for (;;) {
+      // A hang-up or an end signal ends the visit here, at the key wait
+      // after the round in play has settled.
       if (signalled_ || (hungUp_ && visit_)) EndVisit();
       // Outside a visit there is no caller to lose: a sysop's command run
       // without a keyboard reads Enter once its input has ended.
@@ -164,6 +184,7 @@ class DoorKit final : public DoorIO {
       }
       if (visit_) CheckLimits();
       if (clock_.MonotonicMs() - lastStatusMs_ >= kTickMs) RefreshStatusLine();
+      Flush();
       Pump(NextWaitMs());
     }
   }
@@ -181,26 +202,26 @@ class DoorKit final : public DoorIO {
   }
 
   void ShowClosingScreen() override {
-    ending_ = true;
     statusLine_ = false;  // the closing lines are the last thing shown
     ClearScreen();
-    if (!hasLocalScreen_) return;
+    if (!hasLocalScreen_) return Flush();
     std::string lines = AnsiForeground(7) + AnsiCursor(1, 2) + " " + session_.ProgramName;
     if (!session_.Author.empty()) lines += " by " + session_.Author;
     lines += "\r\n " + session_.CallerName + " leaves node " + std::to_string(session_.Node) +
              " with " + std::to_string(std::max(0, MinutesLeft())) + " minutes left.\r\n";
     SendLocalRaw(localUtf8_ ? Cp437ToUtf8(lines) : lines);
+    Flush();
   }
 
  private:
   // --- Sending ---
 
+  // Bytes wait in the side's buffer until the program waits, the buffer is
+  // full or the kit closes (one write per piece when coalescing is off).
   void SendCaller(std::string_view bytes) {
     if (!callerLink_ || callerGone_ || bytes.empty()) return;
-    if (!callerLink_->Send(bytes)) {
-      callerGone_ = hungUp_ = true;
-      if (!ending_) EndVisit();
-    }
+    callerOut_ += bytes;
+    if (!coalesce_ || callerOut_.size() >= kBufferLimit) FlushCaller();
   }
 
   void SendLocal(std::string_view bytes) {
@@ -208,7 +229,41 @@ class DoorKit final : public DoorIO {
   }
 
   void SendLocalRaw(std::string_view bytes) {
-    if (localLink_ && !localGone_ && !localLink_->Send(bytes)) localGone_ = true;
+    if (!localLink_ || localGone_ || bytes.empty()) return;
+    localOut_ += bytes;
+    if (!coalesce_ || localOut_.size() >= kBufferLimit) FlushLocal();
+  }
+
+  // A write that fails marks the caller gone; the visit ends at the next
+  // key wait, so the round in play is settled and saved first.
+  void FlushCaller() {
+    if (callerOut_.empty()) return;
+    if (!callerGone_ && !callerLink_->Send(callerOut_)) callerGone_ = hungUp_ = true;
+    callerOut_.clear();
+  }
+
+  void FlushLocal() {
+    if (localOut_.empty()) return;
+    if (!localGone_ && !localLink_->Send(localOut_)) localGone_ = true;
+    localOut_.clear();
+  }
+
+  // The other end of the line has closed (a socket's FIN, a pipe's or a
+  // terminal's hang-up), seen without reading the keys still queued before
+  // it: those are still read, at the key waits that come.
+  void PollLineClosed() {
+    InputSide& side = callerLink_ ? caller_ : local_;
+    if (!side.link || !side.open || side.link->InputFd() < 0) return;
+    pollfd p{side.link->InputFd(), POLLRDHUP, 0};
+    if (::poll(&p, 1, 0) == 1 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR))) lineClosed_ = true;
+  }
+
+  // SIGHUP or SIGTERM between key waits, seen without waiting.
+  void PollSignal() {
+    if (signalFd_ < 0) return;
+    pollfd p{signalFd_, POLLIN, 0};
+    char buf[16];
+    if (::poll(&p, 1, 0) == 1 && ::read(signalFd_, buf, sizeof buf) > 0) signalled_ = true;
   }
 
   void SendBoth(const std::string& seq) {
@@ -325,8 +380,18 @@ class DoorKit final : public DoorIO {
     EndVisit();
   }
 
+  // The kit's own pauses, as the program's: the screen goes out first, and
+  // a caller who is gone is not waited for.
+  void Pause(int64_t ms) {
+    ms = ms * pausePercent_ / 100;
+    if (ms <= 0) return;
+    Flush();
+    if (CallerGone()) return;
+    clock_.SleepMs(ms);
+  }
+
   [[noreturn]] void ExpireInactivity() {
-    clock_.SleepMs(int64_t{2000} * pausePercent_ / 100);
+    Pause(2000);
     NewLine();
     SetForeground(kLightRed);
     WriteCentred("User KeyBoard Input Time Has Been Exceeded!!!");
@@ -380,6 +445,7 @@ class DoorKit final : public DoorIO {
     while (chatting_) {
       if (hungUp_ || signalled_) EndVisit();
       if (clock_.MonotonicMs() - lastStatusMs_ >= kTickMs) RefreshStatusLine();
+      Flush();
       Pump(NextWaitMs());
     }
     NewLine();
@@ -415,11 +481,14 @@ class DoorKit final : public DoorIO {
   bool visit_;
   int pausePercent_;
   int signalFd_;
+  bool coalesce_;
   bool callerUtf8_;
   bool localUtf8_;
 
   std::unique_ptr<DoorLink> callerLink_;
   std::unique_ptr<DoorLink> localLink_;
+  std::string callerOut_;
+  std::string localOut_;
   InputSide caller_;
   InputSide local_;
   bool hasLocalScreen_ = false;
@@ -437,7 +506,7 @@ class DoorKit final : public DoorIO {
   bool callerGone_ = false;
   bool localGone_ = false;
   bool signalled_ = false;
-  bool ending_ = false;
+  bool lineClosed_ = false;
   bool kickPending_ = false;
   bool chatPending_ = false;
   bool chatting_ = false;

@@ -80,6 +80,9 @@ struct DoorStreams {
   int SignalFd = -1;       // readable when SIGHUP or SIGTERM came
   bool Visit = true;       // limits, status line and sysop keys
   int PausePercent = 100;
+  // Output gathered into whole screens. Off (one write per piece, Nagle
+  // left on) only for the benchmarks' side-by-side figures.
+  bool Coalesce = true;
 };
 
 // The kit on descriptors the caller has opened (and keeps open).

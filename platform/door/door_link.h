@@ -27,7 +27,18 @@ std::unique_ptr<DoorLink> MakeRawLink(int inFd, int outFd, int wakeFd = -1);
 // subnegotiations stripped in, CR NUL and CR LF read as one CR.
 std::unique_ptr<DoorLink> MakeTelnetLink(int fd, int wakeFd = -1);
 
+// How bytes go out on a descriptor, chosen once when the line opens: send()
+// on a socket, write() on a terminal, pipe or serial line.
+enum class WriteCall { Send, Write };
+WriteCall WriteCallFor(int fd);
+
 // Writes all of bytes, waiting while a slow line drains; false on a broken
 // line, one from which no byte has left for 30 seconds, or when wakeFd is
 // ready. A socket is never written blocking and never raises SIGPIPE.
-bool WriteAll(int fd, std::string_view bytes, int wakeFd = -1);
+bool WriteAll(int fd, WriteCall how, std::string_view bytes, int wakeFd = -1);
+
+// On a TCP socket, sends each write at once instead of holding a short one
+// back until the last is acknowledged: the kit writes whole screens, and a
+// screen's tail must not wait for the caller's delayed acknowledgement.
+// Does nothing on any other descriptor.
+void SendWritesAtOnce(int fd);

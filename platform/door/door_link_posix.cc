@@ -1,6 +1,9 @@
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -47,18 +50,27 @@ bool WaitWritable(int fd, int wakeFd) {
 
 }  // namespace
 
-bool WriteAll(int fd, std::string_view bytes, int wakeFd) {
+WriteCall WriteCallFor(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode) ? WriteCall::Send : WriteCall::Write;
+}
+
+void SendWritesAtOnce(int fd) {
+  int protocol = 0;
+  socklen_t len = sizeof protocol;
+  if (::getsockopt(fd, SOL_SOCKET, SO_PROTOCOL, &protocol, &len) != 0 || protocol != IPPROTO_TCP)
+    return;
+  int on = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
+bool WriteAll(int fd, WriteCall how, std::string_view bytes, int wakeFd) {
   // A socket is written without blocking, whatever its flags; a pipe or
   // terminal only when poll() says it has room.
-  bool socket = true;
   while (!bytes.empty()) {
     ssize_t n;
-    if (socket) {
+    if (how == WriteCall::Send) {
       n = ::send(fd, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-      if (n < 0 && errno == ENOTSOCK) {
-        socket = false;
-        continue;
-      }
     } else {
       pollfd p{fd, POLLOUT, 0};
       if (::poll(&p, 1, 0) == 1 && (p.revents & POLLOUT)) {
@@ -84,7 +96,9 @@ namespace {
 
 class RawLink final : public DoorLink {
  public:
-  RawLink(int inFd, int outFd, int wakeFd) : in_(inFd), out_(outFd), wake_(wakeFd) {}
+  RawLink(int inFd, int outFd, int wakeFd)
+      : in_(inFd), out_(outFd), wake_(wakeFd),
+        how_(outFd >= 0 ? WriteCallFor(outFd) : WriteCall::Write) {}
   int InputFd() const override { return in_; }
 
   bool Receive(std::string& keys) override {
@@ -99,12 +113,15 @@ class RawLink final : public DoorLink {
     return false;  // end of input, or EIO when the line dropped
   }
 
-  bool Send(std::string_view bytes) override { return out_ < 0 || WriteAll(out_, bytes, wake_); }
+  bool Send(std::string_view bytes) override {
+    return out_ < 0 || WriteAll(out_, how_, bytes, wake_);
+  }
 
  private:
   int in_;
   int out_;
   int wake_;
+  WriteCall how_;
 };
 
 }  // namespace

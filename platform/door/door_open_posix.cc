@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cerrno>
 #include <cstring>
 
@@ -66,12 +67,14 @@ class OwnedDoor final : public DoorIO {
   void MoveCursorBy(int columns, int rows) override { kit_->MoveCursorBy(columns, rows); }
   void ClearScreen() override { kit_->ClearScreen(); }
   void ClearToEndOfLine() override { kit_->ClearToEndOfLine(); }
+  void Flush() override { kit_->Flush(); }
   int Foreground() const override { return kit_->Foreground(); }
   int Background() const override { return kit_->Background(); }
   int CursorColumn() const override { return kit_->CursorColumn(); }
   int CursorRow() const override { return kit_->CursorRow(); }
   bool KeyWaiting() override { return kit_->KeyWaiting(); }
   char ReadKey() override { return kit_->ReadKey(); }
+  bool CallerGone() override { return kit_->CallerGone(); }
   void RefreshStatusLine() override { kit_->RefreshStatusLine(); }
   DoorSession& Session() override { return kit_->Session(); }
   int MinutesLeft() override { return kit_->MinutesLeft(); }
@@ -130,6 +133,8 @@ std::unique_ptr<DoorIO> OpenDoor(const DoorOptions& options, const DoorSession& 
                                  Clock& clock) {
   DoorStreams st;
   st.PausePercent = options.PausePercent;
+  // The benchmarks' switch for their side-by-side figures, not an option.
+  st.Coalesce = std::getenv("TGC_BENCH_NO_COALESCING") == nullptr;
   st.CallerUtf8 = options.Utf8;
   st.SignalFd = DoorSignalFd();
   std::unique_ptr<RawMode> raw;

@@ -23,10 +23,11 @@ const telnet_telopt_t kOptions[] = {
 
 class TelnetLink final : public DoorLink {
  public:
-  TelnetLink(int fd, int wakeFd) : fd_(fd), wake_(wakeFd) {
+  TelnetLink(int fd, int wakeFd) : fd_(fd), wake_(wakeFd), how_(WriteCallFor(fd)) {
     telnet_ = telnet_init(kOptions, &TelnetLink::OnEvent, 0, this);
     telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_ECHO);
     telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_SGA);
+    SendGathered();
   }
   ~TelnetLink() override { telnet_free(telnet_); }
 
@@ -41,11 +42,13 @@ class TelnetLink final : public DoorLink {
     NeutraliseSubnegotiations(buf, static_cast<size_t>(n));
     telnet_recv(telnet_, buf, static_cast<size_t>(n));
     keys_ = nullptr;
+    SendGathered();  // the answers to the caller's negotiations
     return !broken_;
   }
 
   bool Send(std::string_view bytes) override {
     telnet_send(telnet_, bytes.data(), bytes.size());
+    SendGathered();
     return !broken_;
   }
 
@@ -60,9 +63,9 @@ class TelnetLink final : public DoorLink {
         for (size_t i = 0; i < ev.data.size; ++i) Data(ev.data.buffer[i]);
         break;
       case TELNET_EV_SEND:
-        if (!broken_ && !WriteAll(fd_, std::string_view(ev.data.buffer, ev.data.size), wake_)) {
-          broken_ = true;
-        }
+        // libtelnet hands the bytes over in pieces (a doubled IAC is one);
+        // they leave together.
+        out_.append(ev.data.buffer, ev.data.size);
         break;
       default:
         // Negotiations, subnegotiations and commands are the protocol's
@@ -107,6 +110,11 @@ class TelnetLink final : public DoorLink {
     }
   }
 
+  void SendGathered() {
+    if (!broken_ && !out_.empty() && !WriteAll(fd_, how_, out_, wake_)) broken_ = true;
+    out_.clear();
+  }
+
   // Enter is CR LF or CR NUL on the wire; either is one CR.
   void Data(char ch) {
     bool afterCr = afterCr_;
@@ -120,9 +128,11 @@ class TelnetLink final : public DoorLink {
 
   int fd_;
   int wake_;
+  WriteCall how_;
   Scan scan_ = Scan::Data;
   telnet_t* telnet_ = nullptr;
   std::string* keys_ = nullptr;
+  std::string out_;
   bool afterCr_ = false;
   bool broken_ = false;
 };

@@ -166,8 +166,13 @@ struct Visit {
     waiter.script.push_back({Ms(atSeconds), localKeys.WriteEnd(), bytes});
   }
   double Elapsed() { return (clock.MonotonicMs() - start) / 1000.0; }
+  // What a screen holds once the kit has sent what it gathered.
+  std::string Bytes(const MemoryOut& out) {
+    door->Flush();
+    return out.Bytes();
+  }
   // What each screen showed before the closing screen cleared it.
-  void Show(Terminal& t, const MemoryOut& out) const { t.Feed(BeforeClosingClear(out.Bytes())); }
+  void Show(Terminal& t, const MemoryOut& out) { t.Feed(BeforeClosingClear(Bytes(out))); }
 
   FakeClock clock;
   ScriptedWaiter waiter{clock};

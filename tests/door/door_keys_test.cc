@@ -114,13 +114,13 @@ TEST(DoorLocalScreen, Utf8ConsoleShowsTheGlyphsAndTheStatusLine) {
   Visit v(Visit::Both, TestSession(), /*localUtf8=*/true);
   v.door->Write("\xB0\xB1\xB2 \x01");
   Terminal local(/*utf8=*/true);
-  local.Feed(v.localScreen.Bytes());
+  local.Feed(v.Bytes(v.localScreen));
   EXPECT_EQ(local.Cell(1, 1).chars[0], 0x2591u);
   EXPECT_EQ(local.Cell(3, 1).chars[0], 0x2593u);
   EXPECT_EQ(local.Cell(5, 1).chars[0], 0x263Au);
   EXPECT_EQ(local.Row(25).substr(0, 64),
             " TARN Gambling Casino v2.30 | Jane Doe | Node 3 | Time left 60 |");
-  EXPECT_EQ(v.callerScreen.Bytes(), "\xB0\xB1\xB2 \x01");  // the caller gets CP437
+  EXPECT_EQ(v.Bytes(v.callerScreen), "\xB0\xB1\xB2 \x01");  // the caller gets CP437
 }
 
 TEST(DoorLocalScreen, StatusLineStaysWhileTheScreenScrolls) {
@@ -130,7 +130,7 @@ TEST(DoorLocalScreen, StatusLineStaysWhileTheScreenScrolls) {
     v.door->NewLine();
   }
   Terminal local;
-  local.Feed(v.localScreen.Bytes());
+  local.Feed(v.Bytes(v.localScreen));
   EXPECT_EQ(local.Row(23), "line 30");
   EXPECT_NE(local.Row(25).find("Jane Doe"), std::string::npos);
 }
@@ -140,8 +140,8 @@ TEST(DoorLocalScreen, ClosingScreenShowsTheClosingLinesLocallyOnly) {
   v.door->Write("hello");
   v.door->ShowClosingScreen();
   Terminal local, caller;
-  local.Feed(v.localScreen.Bytes());
-  caller.Feed(v.callerScreen.Bytes());
+  local.Feed(v.Bytes(v.localScreen));
+  caller.Feed(v.Bytes(v.callerScreen));
   EXPECT_EQ(local.Row(2), " TARN Gambling Casino v2.30 by Edwin Carl Morrow");
   EXPECT_EQ(local.Row(3), " Jane Doe leaves node 3 with 60 minutes left.");
   EXPECT_EQ(caller.Row(1), "");  // cleared
@@ -187,7 +187,10 @@ TEST(DoorHangUp, ASysopConsoleClosingUnderARemoteVisitIsNoHangUp) {
   EXPECT_EQ(v.door->ReadKey(), 'k');
 }
 
-TEST(DoorHangUp, WriteToADroppedLineEndsTheVisitOnce) {
+// The write that finds the line dropped marks the caller gone and nothing
+// more; the visit ends at the next key wait, once, so what the program was
+// doing (a round in play, the exit steps) runs to its end.
+TEST(DoorHangUp, WriteToADroppedLineEndsTheVisitAtTheNextKeyWait) {
   FakeClock clock;
   ScriptedWaiter waiter{clock};
   SocketPair sock;
@@ -196,11 +199,20 @@ TEST(DoorHangUp, WriteToADroppedLineEndsTheVisitOnce) {
   st.CallerIn = st.CallerOut = sock.kit();
   auto door = OpenDoorStreams(st, TestSession(), clock, &waiter);
   sock.CloseTestEnd();
-  EXPECT_EQ(EndCodeOf([&] { door->Write("anyone there?"); }), 1);
+  // A dropped socket may take the first write and refuse the next.
+  for (int i = 0; i < 3 && !door->CallerGone(); ++i) {
+    door->Write("anyone there?");
+    door->Flush();
+  }
+  EXPECT_TRUE(door->CallerGone());
+  door->Write("the round goes on");
+  door->Flush();
+  EXPECT_EQ(EndCodeOf([&] { door->ReadKey(); }), 1);
   // The exit steps still write; nothing throws a second time.
   door->Write("farewell");
   door->NewLine();
-  EXPECT_EQ(EndCodeOf([&] { door->ReadKey(); }), 1);
+  door->Flush();
+  door.reset();
 }
 
 TEST(DoorHangUp, SigtermAndSighupEndTheVisitLikeAHangUp) {
@@ -239,6 +251,7 @@ TEST(DoorSerial, OpensTheLine8N1AtThePortRateAndReadsCarrierLossAsHangUp) {
   ASSERT_EQ(::write(master, "ok", 2), 2);
   EXPECT_EQ(KeysOf(*door, 2), "ok");
   door->Write("hi\r\n");
+  door->Flush();
   char buf[16];
   EXPECT_EQ(::read(master, buf, sizeof buf), 4);
   ::close(master);

@@ -105,7 +105,7 @@ TEST(DoorSysopKeys, F7GivesFiveMinutesMore) {
   EXPECT_EQ(v.door->ReadKey(), 'x');
   EXPECT_EQ(v.door->MinutesLeft(), 15);
   Terminal t;
-  t.Feed(v.localScreen.Bytes());
+  t.Feed(v.Bytes(v.localScreen));
   EXPECT_NE(t.Row(25).find("Time left 15"), std::string::npos) << t.Row(25);
   EXPECT_EQ(EndCodeOf([&] { v.door->ReadKey(); }), 1);
   EXPECT_GE(v.Elapsed(), 15 * 60.0);
@@ -170,8 +170,8 @@ TEST(DoorSysopKeys, F1F2F3ShowHelpAndDetailsOnTheStatusLine) {
     v.SysopTypes(0, std::string(c.key) + "x");
     EXPECT_EQ(v.door->ReadKey(), 'x');
     Terminal local, caller;
-    local.Feed(v.localScreen.Bytes());
-    caller.Feed(v.callerScreen.Bytes());
+    local.Feed(v.Bytes(v.localScreen));
+    caller.Feed(v.Bytes(v.callerScreen));
     EXPECT_NE(local.Row(25).find(c.shows), std::string::npos) << local.Row(25);
     EXPECT_EQ(caller.Row(25), "");  // never on the caller's screen
   }
@@ -188,7 +188,7 @@ TEST(DoorSysopKeys, F5ChatsUntilF5OrEscape) {
     EXPECT_EQ(v.door->ReadKey(), 'k');
     for (const MemoryOut* out : {&v.callerScreen, &v.localScreen}) {
       Terminal t;
-      t.Feed(out->Bytes());
+      t.Feed(v.Bytes(*out));
       Spot hi = Find(t, "hi");
       EXPECT_NE(hi.Row, 0);
       EXPECT_EQ(t.Row(hi.Row + 1), "yo");

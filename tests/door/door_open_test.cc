@@ -33,9 +33,11 @@ TEST(DoorOpen, RelativeMovesReachASocketCallerAsRelativeSequences) {
   options.Handle = std::to_string(sock.kit());
   auto door = OpenDoor(options, TestSession(), SystemClock());
   door->MoveCursor(10, 10);
+  door->Flush();
   sock.Drain();
   door->MoveCursorBy(37, -9);
   door->MoveCursorBy(-3, 1);
+  door->Flush();
   EXPECT_EQ(sock.Drain(), "\x1b[9A\x1b[37C\x1b[1B\x1b[3D");
   EXPECT_EQ(door->CursorColumn(), 44);
   EXPECT_EQ(door->CursorRow(), 2);
@@ -55,8 +57,9 @@ void FillLine(int fd) {
 }
 
 // A caller that stops reading must not hold the program for ever: once the
-// end signal has come, the write waiting on the full line gives up and the
-// visit ends with code 1. Runs in a child that an alarm kills if it hangs.
+// end signal has come, the write waiting on the full line gives up, the
+// caller counts as gone and the next key wait ends the visit with code 1.
+// Runs in a child that an alarm kills if it hangs.
 TEST(DoorSlowCaller, AStuckLineGivesWayToTheEndSignal) {
   for (bool socket : {true, false}) {
     SCOPED_TRACE(socket ? "socket" : "pipe");
@@ -76,7 +79,10 @@ TEST(DoorSlowCaller, AStuckLineGivesWayToTheEndSignal) {
       ::setsockopt(sock.kit(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
       FillLine(st.CallerOut);
       if (::write(wake.WriteEnd(), "T", 1) != 1) ::_exit(2);  // as the handler of SIGTERM does
-      int code = EndCodeOf([&] { door->Write(std::string(10000, 'y')); });
+      door->Write(std::string(10000, 'y'));
+      door->Flush();
+      if (!door->CallerGone()) ::_exit(4);
+      int code = EndCodeOf([&] { door->ReadKey(); });
       ::_exit(code == 1 ? 0 : 3);
     }
     int status = 0;
@@ -110,6 +116,7 @@ TEST(DoorSlowCaller, EveryByteReachesACallerThatReadsSlowly) {
     }
   });
   for (size_t at = 0; at < sent.size(); at += 7000) door->Write(std::string_view(sent).substr(at, 7000));
+  door->Flush();
   reader.join();
   EXPECT_TRUE(received == sent) << received.size() << " of " << sent.size() << " bytes";
 }

@@ -14,6 +14,11 @@ struct RemoteDoor {
     st.CallerOut = out.fd;
     door = OpenDoorStreams(st, TestSession(), clock, &waiter);
   }
+  // What the caller has received once the kit has sent what it gathered.
+  std::string Bytes() {
+    door->Flush();
+    return out.Bytes();
+  }
   FakeClock clock;
   ScriptedWaiter waiter{clock};
   Pipe keys;
@@ -56,11 +61,11 @@ TEST(DoorOutput, ForegroundBytesAndWhatTheTerminalShows) {
     RemoteDoor d;
     d.door->SetForeground(fg);
     d.door->Write("X");
-    EXPECT_EQ(d.out.Bytes(), std::string(expected[fg]) + "X") << "colour " << fg;
+    EXPECT_EQ(d.Bytes(), std::string(expected[fg]) + "X") << "colour " << fg;
     EXPECT_EQ(d.door->Foreground(), fg);
 
     Terminal t;
-    t.Feed(d.out.Bytes());
+    t.Feed(d.Bytes());
     VTermScreenCell cell = t.Cell(1, 1);
     ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.fg)) << "colour " << fg;
     EXPECT_EQ(cell.attrs.bold, fg >= 8 ? 1u : 0u) << "colour " << fg;
@@ -76,10 +81,10 @@ TEST(DoorOutput, BackgroundBytesAndWhatTheTerminalShows) {
     d.door->SetForeground(15);
     d.door->SetBackground(bg);
     d.door->Write("X");
-    EXPECT_EQ(d.out.Bytes(), "\x1b[;1;37m" + std::string(expected[bg]) + "X") << "colour " << bg;
+    EXPECT_EQ(d.Bytes(), "\x1b[;1;37m" + std::string(expected[bg]) + "X") << "colour " << bg;
 
     Terminal t;
-    t.Feed(d.out.Bytes());
+    t.Feed(d.Bytes());
     VTermScreenCell cell = t.Cell(1, 1);
     ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.bg)) << "colour " << bg;
     ExpectHue(t, cell.bg, bg);
@@ -95,9 +100,9 @@ TEST(DoorOutput, LightGrayOnBlackIsAPlainReset) {
   d.door->SetForeground(7);
   d.door->SetBackground(0);
   d.door->Write("B");
-  EXPECT_EQ(d.out.Bytes(), "\x1b[;1;31m\x1b[41mA\x1b[;37m\x1b[41m\x1b[0mB");
+  EXPECT_EQ(d.Bytes(), "\x1b[;1;31m\x1b[41mA\x1b[;37m\x1b[41m\x1b[0mB");
   Terminal t;
-  t.Feed(d.out.Bytes());
+  t.Feed(d.Bytes());
   VTermScreenCell b = t.Cell(2, 1);
   EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&b.bg));
   EXPECT_EQ(b.attrs.bold, 0u);
@@ -110,9 +115,9 @@ TEST(DoorOutput, ForegroundChangeKeepsTheBackgroundOnTheCallersScreen) {
   d.door->SetBackground(1);
   d.door->SetForeground(14);
   d.door->Write("Y");
-  EXPECT_EQ(d.out.Bytes(), "\x1b[44m\x1b[;1;33m\x1b[44mY");
+  EXPECT_EQ(d.Bytes(), "\x1b[44m\x1b[;1;33m\x1b[44mY");
   Terminal t;
-  t.Feed(d.out.Bytes());
+  t.Feed(d.Bytes());
   ExpectHue(t, t.Cell(1, 1).bg, 1);
   ExpectHue(t, t.Cell(1, 1).fg, 6);
 }
@@ -128,7 +133,7 @@ TEST(DoorOutput, CursorClearAndLineEnds) {
   d.door->Write("next");
   d.door->MoveCursor(14, 5);
   d.door->ClearToEndOfLine();
-  std::string bytes = d.out.Bytes();
+  std::string bytes = d.Bytes();
   EXPECT_EQ(bytes, "junk\x1b[5;12fhere\r\nnext\x1b[5;14f\x1b[K");
   Terminal t;
   t.Feed(bytes);
@@ -137,7 +142,7 @@ TEST(DoorOutput, CursorClearAndLineEnds) {
   EXPECT_EQ(t.Row(6), "next");
 
   d.door->ClearScreen();
-  EXPECT_EQ(d.out.Bytes().substr(bytes.size()), "\x1b[2J\x1b[1;1f");
+  EXPECT_EQ(d.Bytes().substr(bytes.size()), "\x1b[2J\x1b[1;1f");
   EXPECT_EQ(d.door->CursorColumn(), 1);
   EXPECT_EQ(d.door->CursorRow(), 1);
 }
@@ -154,6 +159,7 @@ TEST(DoorOutput, CallerGetsCp437BytesOrUtf8WhenAsked) {
     st.CallerUtf8 = utf8;
     auto door = OpenDoorStreams(st, TestSession(), clock, &waiter);
     door->Write("\xC9\xCD\xBB \x82");  // box corner, double line, corner, e acute
+    door->Flush();
     EXPECT_EQ(out.Bytes(), utf8 ? "\u2554\u2550\u2557 \u00e9" : "\xC9\xCD\xBB \x82");
   }
 }
@@ -167,11 +173,11 @@ namespace {
 TEST(DoorOutput, RelativeMovesAreSentAsSuchAndTracked) {
   RemoteDoor d;
   d.door->MoveCursor(10, 10);
-  size_t before = d.out.Bytes().size();
+  size_t before = d.Bytes().size();
   d.door->MoveCursorBy(37, -9);
   d.door->MoveCursorBy(-3, 1);
   d.door->MoveCursorBy(0, 40);
-  EXPECT_EQ(d.out.Bytes().substr(before), "\x1b[9A\x1b[37C\x1b[1B\x1b[3D\x1b[40B");
+  EXPECT_EQ(d.Bytes().substr(before), "\x1b[9A\x1b[37C\x1b[1B\x1b[3D\x1b[40B");
   EXPECT_EQ(d.door->CursorColumn(), 44);
   EXPECT_EQ(d.door->CursorRow(), 25);
 }
@@ -192,7 +198,7 @@ TEST(DoorOutput, LocalVisitScrollsAboveTheStatusLine) {
   v.door->MoveCursor(column, row);
   v.door->Write("!");
   Terminal t;
-  t.Feed(v.localScreen.Bytes());
+  t.Feed(v.Bytes(v.localScreen));
   EXPECT_EQ(t.Row(24), "here!");
   EXPECT_EQ(t.Row(23), "line 39");
 }

@@ -32,6 +32,7 @@ struct TelnetDoor {
 TEST(DoorTelnet, OpensWithEchoAndCharacterModeAndDoublesIacOut) {
   TelnetDoor t;
   t.door->Write("a\xFFz");
+  t.door->Flush();
   EXPECT_EQ(t.sock.Drain(), kOpening + "a\xFF\xFFz");
 }
 

@@ -65,12 +65,14 @@ class FakeDoor final : public DoorIO {
   }
   void ClearScreen() override;
   void ClearToEndOfLine() override { screen.ClearToEndOfLine(); }
+  void Flush() override { ++flushes; }
   int Foreground() const override { return screen.Foreground(); }
   int Background() const override { return screen.Background(); }
   int CursorColumn() const override { return screen.CursorColumn(); }
   int CursorRow() const override { return screen.CursorRow(); }
   bool KeyWaiting() override { return !keys.empty() && keysWaiting; }
   char ReadKey() override;
+  bool CallerGone() override { return callerGone; }
   void RefreshStatusLine() override { ++statusRefreshes; }
   DoorSession& Session() override { return session; }
   int MinutesLeft() override {
@@ -88,6 +90,8 @@ class FakeDoor final : public DoorIO {
   std::deque<char> keys;
   bool keysWaiting = false;  // whether queued keys count as typed ahead
   int statusRefreshes = 0;
+  int flushes = 0;
+  bool callerGone = false;  // as the kit says once a write has failed
   int closingScreens = 0;
   int clears = 0;
   DoorSession session;
@@ -113,12 +117,14 @@ class ForwardingDoor : public DoorIO {
   void MoveCursorBy(int columns, int rows) override { inner_.MoveCursorBy(columns, rows); }
   void ClearScreen() override { inner_.ClearScreen(); }
   void ClearToEndOfLine() override { inner_.ClearToEndOfLine(); }
+  void Flush() override { inner_.Flush(); }
   int Foreground() const override { return inner_.Foreground(); }
   int Background() const override { return inner_.Background(); }
   int CursorColumn() const override { return inner_.CursorColumn(); }
   int CursorRow() const override { return inner_.CursorRow(); }
   bool KeyWaiting() override { return inner_.KeyWaiting(); }
   char ReadKey() override { return inner_.ReadKey(); }
+  bool CallerGone() override { return inner_.CallerGone(); }
   void RefreshStatusLine() override { inner_.RefreshStatusLine(); }
   DoorSession& Session() override { return inner_.Session(); }
   int MinutesLeft() override { return inner_.MinutesLeft(); }

@@ -126,3 +126,34 @@ TEST(LastStepsFail, EveryFailureIsSaidOnceAndTheFirstDecides) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two games of Blackjack won at a bet of 10, and the time runs out at the
+// table's menu: the table never saved the day book (it does on leaving),
+// so the exit chain does, and the next usage report holds the rounds.
+TEST(KitEndsTheVisit, TheDayBookAndTheNextReportHoldTheRoundsPlayed) {
+  VisitWorld world;
+  VisitRun run;
+  for (int game = 0; game < 2; ++game) {
+    // A new-ordered deck with cards 52 and 29 swapped: the dealer holds 18
+    // against the player's two Kings.
+    run.t.random.below.insert(run.t.random.below.end(), {51, 28});
+    run.t.random.below.insert(run.t.random.below.end(), 206, 0);
+  }
+  run.door.EndWhenKeysRunOut = true;
+  EXPECT_EQ(run.Visit(world, Gareth, "\r\r\r" "410\r" "S\r" "S" "S\r"), 1);
+  ASSERT_TRUE(run.Saw("( *** User Time limit Has Expired *** )")) << run.Out();
+  EXPECT_EQ(world.PlayerOnDisk(Gareth).GoldInHand, 50'020);
+  ASSERT_EQ(world.DayBook().size(), 1u);
+  EXPECT_EQ(world.DayBook()[0].GoldWonLost, 20);
+  EXPECT_EQ(world.DayBook()[0].VisitsToday, 1);
+
+  VisitRun report;
+  EXPECT_EQ(RunProgram(report.t.c, world.w.Program, {"REPORT", "/P0"}), 0);
+  std::vector<std::string> lines = ReadTextLines(world.Module("TGCUSAGE.TXT"));
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[5].substr(0, 33), "Gareth the Bold        20        ") << lines[5];
+}
+
+}  // namespace

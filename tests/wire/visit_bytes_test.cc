@@ -1,0 +1,74 @@
+// What a caller on a real line receives for a whole scripted visit, against
+// the bytes recorded from the build before output was grouped into whole
+// screens: grouping changes when bytes leave, never which bytes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/wire/caller_writes.h"
+#include "tests/wire/wire_harness.h"
+
+namespace {
+
+std::string Fixture(const std::string& name) {
+  return ReadBytes(std::string(TGC_SOURCE_DIR) + "/tests/wire/fixtures/" + name);
+}
+
+// Leaves what arrived beside the build for a look when it differs.
+void KeepActual(const std::string& name, const std::string& bytes) {
+  std::ofstream(std::string(TGC_BINARY_DIR) + "/" + name + ".actual", std::ios::binary) << bytes;
+}
+
+TEST(VisitBytes, EveryLineReceivesTheRecordedBytes) {
+  for (LineKind kind : {LineKind::Tcp, LineKind::Telnet, LineKind::Pty}) {
+    SCOPED_TRACE(NameOf(kind));
+    VisitWorld world;
+    WireVisit v(kind);
+    EXPECT_EQ(v.Run(world), 0);
+    EXPECT_EQ(v.waiter.KeysLeft(), 0u);
+    std::string name = kind == LineKind::Telnet ? "visit_telnet.bin" : "visit_raw.bin";
+    KeepActual(std::string(NameOf(kind)) + "_" + name, v.received);
+    std::string expected = Fixture(name);
+    EXPECT_TRUE(v.received == expected)
+        << v.received.size() << " bytes received, " << expected.size() << " recorded";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The calls on the caller's line between one wait (a key, a pause) and the
+// next: what one piece of the visit's screens costs.
+std::vector<long> WritesPerWait(WireVisit& v, VisitWorld& world) {
+  std::vector<long> marks;
+  auto mark = [&] { marks.push_back(WritesCounted()); };
+  v.waiter.OnWait = mark;
+  v.watched.OnSleep = [&](int64_t) { mark(); };
+  CountWritesTo(v.line.kit);
+  v.Run(world);
+  CountWritesTo(-1);
+  std::vector<long> pieces;
+  for (size_t i = 1; i < marks.size(); ++i) pieces.push_back(marks[i] - marks[i - 1]);
+  return pieces;
+}
+
+TEST(VisitBytes, EachScreenLeavesInAFewWrites) {
+  for (LineKind kind : {LineKind::Tcp, LineKind::Telnet, LineKind::Pty}) {
+    SCOPED_TRACE(NameOf(kind));
+    VisitWorld world;
+    WireVisit v(kind);
+    std::vector<long> pieces = WritesPerWait(v, world);
+    long most = 0, total = 0;
+    for (long n : pieces) {
+      most = std::max(most, n);
+      total += n;
+    }
+    // The screen a wait leaves behind goes out whole: one call, two for the
+    // odd screen over the kit's buffer, never a failed socket call first.
+    EXPECT_LE(most, 2);
+    EXPECT_LE(total, static_cast<long>(pieces.size()) + 2);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,272 @@
+#pragma once
+// A whole visit over a real caller's line: a TCP connection on the loopback
+// (raw or telnet) or a pseudo-terminal, with the real kit on one end and the
+// test on the other. The program runs on the fake clock and a scripted
+// random source, so the bytes the caller receives are the same every run;
+// keys are typed one at a time, each when the kit sits waiting for one.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "casino/core/entry.h"
+#include "platform/door/door_kit.h"
+#include "tests/support/fakes.h"
+#include "tests/visit/visit_world.h"
+
+enum class LineKind { Tcp, Telnet, Pty };
+
+inline const char* NameOf(LineKind k) {
+  return k == LineKind::Tcp ? "tcp" : k == LineKind::Telnet ? "telnet" : "pty";
+}
+
+// The two ends of a caller's line.
+struct CallerLine {
+  explicit CallerLine(LineKind kind) {
+    if (kind == LineKind::Pty) {
+      if (openpty(&test, &kit, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
+      // As the kit's raw mode leaves a caller's terminal: bytes unchanged.
+      termios t{};
+      tcgetattr(kit, &t);
+      cfmakeraw(&t);
+      tcsetattr(kit, TCSANOW, &t);
+      return;
+    }
+    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
+        ::listen(listener, 1) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+      throw std::runtime_error("no loopback listener");
+    }
+    test = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (::connect(test, reinterpret_cast<sockaddr*>(&addr), len) != 0)
+      throw std::runtime_error("no loopback connection");
+    kit = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    ::close(listener);
+    if (kit < 0) throw std::runtime_error("accept failed");
+  }
+  ~CallerLine() {
+    for (int fd : {kit, test})
+      if (fd >= 0) ::close(fd);
+  }
+  // The kit's end goes: the caller reads to the end of what was sent.
+  void CloseKitEnd() {
+    if (kit >= 0) ::close(kit);
+    kit = -1;
+  }
+  // The caller hangs up; a reader of this end sees its end.
+  void HangUp() { ::shutdown(test, SHUT_RDWR); }
+  void CloseTestEnd() {
+    if (test >= 0) ::close(test);
+    test = -1;
+  }
+  int kit = -1;
+  int test = -1;
+};
+
+// Everything that arrives at the caller's end, read as it comes so the
+// kit never waits on a full line.
+class CallerReader {
+ public:
+  explicit CallerReader(int fd) : fd_(fd), thread_([this] { Run(); }) {}
+  ~CallerReader() { Join(); }
+  // Waits for the end of the line (the kit's end closed) and returns all.
+  std::string Finish() {
+    Join();
+    return Bytes();
+  }
+  std::string Bytes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return bytes_;
+  }
+  // Whether text has arrived within a few seconds.
+  bool WaitFor(const std::string& text) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return arrived_.wait_for(lock, std::chrono::seconds(5),
+                             [&] { return bytes_.find(text) != std::string::npos; });
+  }
+
+ private:
+  void Join() {
+    if (thread_.joinable()) thread_.join();
+  }
+  void Run() {
+    char buf[65536];
+    for (;;) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 30'000) <= 0) return;  // a stuck test gives up
+      ssize_t n = ::read(fd_, buf, sizeof buf);
+      if (n <= 0) return;  // end of the line (EIO on a pty)
+      std::lock_guard<std::mutex> lock(mutex_);
+      bytes_.append(buf, static_cast<size_t>(n));
+      arrived_.notify_all();
+    }
+  }
+  int fd_;
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::string bytes_;
+  std::thread thread_;
+};
+
+// Types the next key each time the kit waits for input with nothing to
+// read, so keys never arrive ahead of the prompt that takes them (a MORE
+// prompt throws typed-ahead keys away). Before typing it calls OnWait.
+class TypingWaiter final : public DoorWaiter {
+ public:
+  TypingWaiter(int keyFd, std::string keys) : keyFd_(keyFd), keys_(keys.begin(), keys.end()) {}
+
+  int Wait(pollfd* fds, int count, int timeoutMs) override {
+    int ready = ::poll(fds, static_cast<nfds_t>(count), 0);
+    if (ready > 0 || timeoutMs == 0) return ready;
+    if (OnWait) OnWait();
+    if (keys_.empty()) throw OutOfKeys();
+    char key = keys_.front();
+    keys_.pop_front();
+    ++typed_;
+    if (keyFd_ < 0 || ::write(keyFd_, &key, 1) != 1) {
+      // The caller has hung up: the kit sees the end of its line.
+      return ::poll(fds, static_cast<nfds_t>(count), 0);
+    }
+    // The key is on its way; it arrives in well under a second.
+    ready = ::poll(fds, static_cast<nfds_t>(count), 5'000);
+    return ready < 0 ? 0 : ready;
+  }
+
+  size_t KeysLeft() const { return keys_.size(); }
+  size_t KeysTyped() const { return typed_; }
+  std::function<void()> OnWait;
+
+ private:
+  int keyFd_;
+  std::deque<char> keys_;
+  size_t typed_ = 0;
+};
+
+// Random values from a script, then zeros (and 0.25 for Unit): every run of
+// the same visit draws the same cards, reels and wheel.
+class ScriptRandom final : public Random {
+ public:
+  void Reseed() override {}
+  uint32_t Below(uint32_t n) override {
+    if (below.empty()) return 0;
+    uint32_t v = below.front();
+    below.pop_front();
+    return v < n ? v : 0;
+  }
+  double Unit() override {
+    if (unit.empty()) return 0.25;
+    double v = unit.front();
+    unit.pop_front();
+    return v;
+  }
+  std::deque<uint32_t> below;
+  std::deque<double> unit;
+};
+
+// Gareth's visit, played through the games without the sysop's questions:
+// the day book's, the version screen's and the greeting's MORE prompts;
+// the credits; two slot pulls (a 2,000 % win, then nothing) and leaving the
+// machine; one game of Blackjack at a bet of 10 (an ordered deck: a push)
+// and leaving the table; one spin of Roulette at 10 on ODD (the wheel
+// gives 1); the stats screen; and back to TARN.
+inline const char* const ScriptedVisitKeys =
+    "\r\r\r"
+    "2\r"
+    "3IPIPL"
+    "410\rS\rL"
+    "110\rSL\r"
+    "5\r\r"
+    "Q";
+
+inline void ScriptTheVisitsLuck(ScriptRandom& random) {
+  random.unit = {0.75, 0.25};
+  random.below = {0, 0, 3, 1, 5, 0, 0, 0};
+}
+
+// The fake clock, with a look at every pause the program makes.
+class WatchedClock final : public Clock {
+ public:
+  explicit WatchedClock(FakeClock& inner) : inner_(inner) {}
+  int64_t MonotonicMs() override { return inner_.MonotonicMs(); }
+  DateTime Now() override { return inner_.Now(); }
+  void SleepMs(int64_t ms) override {
+    if (OnSleep) OnSleep(ms);
+    inner_.SleepMs(ms);
+  }
+  std::function<void(int64_t)> OnSleep;
+
+ private:
+  FakeClock& inner_;
+};
+
+// One program run of the scripted visit on the real kit over a line.
+struct WireVisit {
+  explicit WireVisit(LineKind kind, std::string keys = ScriptedVisitKeys)
+      : kind(kind), line(kind), waiter(line.test, std::move(keys)) {
+    clock.SetDateTime(2008, 9, 3, 15, 4, 9);
+    ScriptTheVisitsLuck(random);
+    c.screen.clock = &watched;
+    c.random = &random;
+  }
+  // A test that stopped half-way still lets the reader see the end.
+  ~WireVisit() {
+    c.screen.io = nullptr;
+    door.reset();
+    line.CloseKitEnd();
+  }
+
+  // Opens the kit on the line and runs the program to its end; the kit's
+  // end of the line is closed afterwards, so Received() has every byte.
+  // Writes the INFO file first unless told it is in place.
+  int Run(VisitWorld& world, std::vector<std::string> extra = {}, bool writeInfo = true) {
+    if (writeInfo) WriteSampleInfo(world.w, 1, Gareth, false);
+    DoorStreams st;
+    st.CallerIn = st.CallerOut = line.kit;
+    st.Telnet = kind == LineKind::Telnet;
+    st.SignalFd = signalFd;
+    door = OpenDoorStreams(st, DoorSession{}, watched, &waiter);
+    c.screen.io = door.get();
+    std::string tarn = world.w.TarnDir.substr(0, world.w.TarnDir.size() - 1);
+    std::vector<std::string> args = {"/N1", "/G" + tarn};
+    for (std::string& a : extra) args.push_back(std::move(a));
+    exitCode = RunProgram(c, world.w.Program, args);
+    c.screen.io = nullptr;
+    door.reset();
+    line.CloseKitEnd();
+    received = reader.Finish();
+    return exitCode;
+  }
+
+  LineKind kind;
+  CallerLine line;
+  CallerReader reader{line.test};
+  TypingWaiter waiter;
+  FakeClock clock;
+  WatchedClock watched{clock};
+  ScriptRandom random;
+  Casino c;
+  std::unique_ptr<DoorIO> door;
+  int signalFd = -1;  // DoorSignalFd() for a visit that SIGHUP or SIGTERM may end
+  int exitCode = -1;
+  std::string received;
+};
