@@ -10,6 +10,20 @@
 #include "common/paths.h"
 #include "platform/system/clock.h"
 #include "platform/system/random.h"
+#include "platform/terminal/terminal_signals.h"
+
+namespace {
+
+// A caller's Ctrl-C or Ctrl-\, typed while the terminal still has its
+// signal keys on, must not end the visit even in the program's first
+// milliseconds: this runs before any constructor and before main.
+void HoldSignalKeysOfAVisit(int argc, char** argv, char**) {
+  if (IsVisitCommand(argc > 1 ? argv[1] : nullptr)) HoldTerminalSignals();
+}
+[[gnu::section(".preinit_array"), gnu::used]] void (*const HoldSignalKeysFirst)(int, char**, char**) =
+    HoldSignalKeysOfAVisit;
+
+}  // namespace
 
 int main(int argc, char** argv) {
   Casino c;

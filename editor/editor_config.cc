@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string ConfigPath(const Editor& e) { return e.ProgramDirectory + EditorConfigName; }
+std::string ConfigPath(const Editor& e) { return e.ProgramDirectory + EditorStartFileName; }
 
 }  // namespace
 
@@ -28,6 +28,6 @@ void LoadEditorConfig(Editor& e) {
 
 std::string DatabasePath(const Editor& e) {
   const std::string& dir = e.DataDirectory;
-  if (!dir.empty() && dir.front() == '/') return dir + DatabaseName;
-  return e.ProgramDirectory + dir + DatabaseName;
+  if (!dir.empty() && dir.front() == '/') return dir + DayBookFileName;
+  return e.ProgramDirectory + dir + DayBookFileName;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "casino/admin/sysop_command.h"
 #include "casino/core/player_database.h"
 #include "casino/core/visit.h"
 #include "casino/host/host_files.h"
@@ -15,12 +16,6 @@ constexpr const char* ProgramName = "TARN Gambling Casino";
 constexpr int LocalInactivityMinutes = 15;
 constexpr int RemoteInactivityMinutes = 4;
 
-// The sysop commands whose dialogs this build does not carry yet.
-void SayNotAvailable(const std::string& word) {
-  std::printf("TGCASINO %s is not available in this build.\n", word.c_str());
-  std::fflush(stdout);
-}
-
 // The host interface's step was installed before ours at start-up, so it
 // runs after ModuleExitStep: it goes to the bottom of the chain.
 void InstallFinishNodeInfo(Casino& c) {
@@ -29,6 +24,18 @@ void InstallFinishNodeInfo(Casino& c) {
 
 }  // namespace
 
+bool IsVisitCommand(const char* firstArgument) {
+  if (!firstArgument) return false;
+  for (const char* word : {"INSTALL", "CONFIG", "REMOVE", "REPORT"}) {
+    const char* a = firstArgument;
+    const char* w = word;
+    // Letters a to z only, as UpperCase folds them.
+    while (*a && *w && (*a >= 'a' && *a <= 'z' ? *a - 'a' + 'A' : *a) == *w) ++a, ++w;
+    if (!*a && !*w) return false;
+  }
+  return true;
+}
+
 void StartProgram(Casino& c, const std::string& programPath) {
   // The casino's start-up turns colour codes on for everything after it, so
   // the REPORT pager strips the codes of the names in TGCUSAGE.TXT too.
@@ -36,6 +43,7 @@ void StartProgram(Casino& c, const std::string& programPath) {
   c.VisitMode = false;
   InstallExitStep(c.exits, [&c] { ModuleExitStep(c); });
   c.ModuleTitle = std::string("`!") + ProgramName + "`0" + ProgramVersion;
+  c.ProgramPath = programPath;
   c.HomeDirectory = DirectoryOf(programPath);
 }
 
@@ -49,7 +57,7 @@ void DispatchCommand(Casino& c, const std::vector<std::string>& args,
   }
   if (args.empty()) ShowCommandUsage(c);
   if (word == "INSTALL" || word == "CONFIG" || word == "REMOVE") {
-    SayNotAvailable(word);
+    RunSysopCommandAtConsole(c, args);
     return;
   }
   if (word == "REPORT") {

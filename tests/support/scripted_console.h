@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,8 @@ class ScriptedPort final : public ConsolePort {
     std::function<void()> Action;
   };
   std::deque<Chunk> chunks;
+  // Called at every wait for a key, before the next chunk comes.
+  std::function<void()> OnKeyWait;
 
  private:
   std::string& output_;
@@ -70,6 +73,11 @@ class ScriptedConsole {
   const std::string& Output() const { return output_; }
   // The terminal emulator, fed everything sent so far.
   Terminal& Screen();
+  // The whole screen as a reader sees it, rows joined by "\n".
+  std::string ScreenText();
+  // The screen at every wait for a key, in order: what each dialog showed
+  // while it waited for its answer.
+  const std::vector<std::string>& KeyWaits() const { return waits_; }
   // Ends the console as a program's end does (its terminal reset goes
   // out); only Output and Screen are of use after it.
   void Close() {
@@ -83,4 +91,5 @@ class ScriptedConsole {
   std::unique_ptr<Console> console_;
   Terminal terminal_;
   size_t fed_ = 0;
+  std::vector<std::string> waits_;
 };
