@@ -110,7 +110,7 @@ TEST(EditorBesideVisits, EveryVisitsChangesAndTheEditorsAreAllInTheDayBook) {
   EXPECT_EQ(DecodeCasinoPlayer(bytes.substr(CasinoPlayerSize, CasinoPlayerSize)).RealName,
             "Mary Jones");
   for (uint8_t record : players) {
-    const std::string& name = SamplePlayers()[record].RealName;
+    const std::string name = SamplePlayers()[record].RealName;
     ASSERT_EQ(book.count(name), 1u) << name;
     EXPECT_EQ(book[name].VisitsToday, record == Ysolde ? 1 + VisitsEach : VisitsEach) << name;
     EXPECT_EQ(book[name].HostRecordNumber, record) << name;

@@ -65,7 +65,9 @@ TEST(EditorBinary, RunsFromAnyDirectoryAndGivesTheTerminalBackAtTheEnd) {
                     "| tr '\\n' ' '; echo \"[$code]\"",
               world.Editor()},
              Utf8FromRoot());
-  ASSERT_TRUE(run.WaitForScreen("Record Number: 1 of 3")) << run.ScreenText();
+  // The prompt is the last thing the screen draws.
+  ASSERT_TRUE(run.WaitForScreen("Input key to change, or Q to Quit and Save.")) << run.ScreenText();
+  EXPECT_NE(run.ScreenText().find("Record Number: 1 of 3"), std::string::npos);
   EXPECT_EQ(run.Screen().Utf8Row(4), "  (1) Real Name    : Bartholomew Quentin Featherstonehaugh-Smythe");
   ASSERT_TRUE(run.Answer("Record Number: 1 of 3", "]"));
   ASSERT_TRUE(run.Answer("Record Number: 2 of 3", "q"));
