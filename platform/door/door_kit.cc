@@ -25,6 +25,7 @@ constexpr int64_t kMinuteMs = 60'000;
 constexpr int kTickMs = 1000;        // status line and limits
 constexpr int kEscapeWaitMs = 150;   // a lone Escape is one with nothing after it
 constexpr int kLocalRows = 24;       // row 25 is the status line
+constexpr int64_t kMessageHoldMs = 2000;  // a limit's message before the closing clear
 // Output waits here until the program waits; a screen larger than this
 // goes in more than one piece.
 constexpr size_t kBufferLimit = 8192;
@@ -377,7 +378,7 @@ class DoorKit final : public DoorIO {
     SetForeground(kLightRed);
     Write("( *** User Time limit Has Expired *** )");
     NewLine();
-    EndVisit();
+    EndVisitAfterMessage();
   }
 
   // The kit's own pauses, as the program's: the screen goes out first, and
@@ -396,7 +397,7 @@ class DoorKit final : public DoorIO {
     SetForeground(kLightRed);
     WriteCentred("User KeyBoard Input Time Has Been Exceeded!!!");
     WriteCentred("Exiting Program!");
-    EndVisit();
+    EndVisitAfterMessage();
   }
 
   [[noreturn]] void ThrowOut() {
@@ -405,6 +406,13 @@ class DoorKit final : public DoorIO {
     SetForeground(kLightRed);
     Write("Sorry, the SYSOP has terminated " + session_.ProgramName + "!");
     NewLine();
+    EndVisitAfterMessage();
+  }
+
+  // A limit's message stays on the caller's screen a moment before the
+  // closing clear, so the caller sees why the visit ended.
+  [[noreturn]] void EndVisitAfterMessage() {
+    Pause(kMessageHoldMs);
     EndVisit();
   }
 

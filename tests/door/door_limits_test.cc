@@ -5,6 +5,9 @@
 
 namespace {
 
+// A limit's message stays this long before the closing clear.
+constexpr double kHold = 2.0;
+
 bool IsLightRed(const Terminal& t, Spot at) {
   VTermScreenCell cell = t.Cell(at.Column, at.Row);
   VTermColor rgb = t.Rgb(cell.fg);
@@ -16,8 +19,8 @@ TEST(DoorLimits, TimeLimitEndsTheVisitWhenLessThanAMinuteIsLeft) {
     SCOPED_TRACE(sides == Visit::RemoteOnly ? "remote" : "local");
     Visit v(sides, TestSession(3, 60));
     EXPECT_EQ(EndCodeOf([&] { v.door->ReadKey(); }), 1);
-    EXPECT_GE(v.Elapsed(), 180.0);
-    EXPECT_LT(v.Elapsed(), 181.0);
+    EXPECT_GE(v.Elapsed(), 180.0 + kHold);
+    EXPECT_LT(v.Elapsed(), 181.0 + kHold);
     Terminal t;
     v.Show(t, sides == Visit::RemoteOnly ? v.callerScreen : v.localScreen);
     EXPECT_NE(Find(t, "( *** User Time limit Has Expired *** )").Row, 0);
@@ -39,10 +42,11 @@ TEST(DoorLimits, InactivityEndsTheVisitAfterTheLimit) {
     EXPECT_EQ(v.door->ReadKey(), 'a');
     double keyAt = v.Elapsed();
     EXPECT_EQ(EndCodeOf([&] { v.door->ReadKey(); }), 1);
-    // More than the limit without a key, then the 2 s pause.
-    EXPECT_GT(v.Elapsed(), keyAt + c.limit * 60 + 2);
-    EXPECT_LE(v.Elapsed(), keyAt + c.limit * 60 + 3);
-    EXPECT_EQ(v.clock.SleptMs(), 2000);
+    // More than the limit without a key, the 2 s pause, then the message
+    // held before the clear.
+    EXPECT_GT(v.Elapsed(), keyAt + c.limit * 60 + 2 + kHold);
+    EXPECT_LE(v.Elapsed(), keyAt + c.limit * 60 + 3 + kHold);
+    EXPECT_EQ(v.clock.SleptMs(), 2000 + 2000);
 
     Terminal t;
     v.Show(t, c.sides == Visit::RemoteOnly ? v.callerScreen : v.localScreen);
@@ -68,7 +72,7 @@ TEST(DoorLimits, PausePercentScalesTheInactivityPause) {
     st.PausePercent = percent;
     auto door = OpenDoorStreams(st, TestSession(60, 4), clock, &waiter);
     EXPECT_EQ(EndCodeOf([&] { door->ReadKey(); }), 1);
-    EXPECT_EQ(clock.SleptMs(), 20 * percent);
+    EXPECT_EQ(clock.SleptMs(), (2000 + 2000) * percent / 100);
   }
 }
 
@@ -108,8 +112,8 @@ TEST(DoorSysopKeys, F7GivesFiveMinutesMore) {
   t.Feed(v.Bytes(v.localScreen));
   EXPECT_NE(t.Row(25).find("Time left 15"), std::string::npos) << t.Row(25);
   EXPECT_EQ(EndCodeOf([&] { v.door->ReadKey(); }), 1);
-  EXPECT_GE(v.Elapsed(), 15 * 60.0);
-  EXPECT_LT(v.Elapsed(), 15 * 60.0 + 1);
+  EXPECT_GE(v.Elapsed(), 15 * 60.0 + kHold);
+  EXPECT_LT(v.Elapsed(), 15 * 60.0 + 1 + kHold);
 }
 
 TEST(DoorSysopKeys, F8TakesFiveMinutesAndEndsTheVisitWhenTooLittleIsLeft) {
@@ -120,14 +124,14 @@ TEST(DoorSysopKeys, F8TakesFiveMinutesAndEndsTheVisitWhenTooLittleIsLeft) {
     EXPECT_EQ(v.door->ReadKey(), 'x');
     EXPECT_EQ(v.door->MinutesLeft(), 5);
     EXPECT_EQ(EndCodeOf([&] { v.door->ReadKey(); }), 1);
-    EXPECT_GE(v.Elapsed(), 5 * 60.0);
-    EXPECT_LT(v.Elapsed(), 5 * 60.0 + 1);
+    EXPECT_GE(v.Elapsed(), 5 * 60.0 + kHold);
+    EXPECT_LT(v.Elapsed(), 5 * 60.0 + 1 + kHold);
   }
   {
     Visit v(Visit::LocalOnly, TestSession(4, 60));
     v.SysopTypes(2, std::string(kF8) + "x");  // typed ahead: the time is up first
     EXPECT_EQ(EndCodeOf([&] { v.door->ReadKey(); }), 1);
-    EXPECT_LT(v.Elapsed(), 3.0);
+    EXPECT_LT(v.Elapsed(), 3.0 + kHold);
     Terminal t;
     v.Show(t, v.localScreen);
     EXPECT_NE(Find(t, "( *** User Time limit Has Expired *** )").Row, 0);
@@ -195,6 +199,76 @@ TEST(DoorSysopKeys, F5ChatsUntilF5OrEscape) {
       EXPECT_EQ(Find(t, "( Chat ended )").Row, hi.Row + 2);
     }
     EXPECT_FALSE(v.door->KeyWaiting());  // chat keys never reach the module
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The fake clock, reading the caller's screen at every pause.
+class ScreenAtPauses final : public Clock {
+ public:
+  ScreenAtPauses(FakeClock& inner, const MemoryOut& caller) : inner_(inner), caller_(caller) {}
+  int64_t MonotonicMs() override { return inner_.MonotonicMs(); }
+  DateTime Now() override { return inner_.Now(); }
+  void SleepMs(int64_t ms) override {
+    Terminal t;
+    t.Feed(caller_.Bytes());
+    std::string rows;
+    for (int r = 1; r <= 25; ++r) rows += t.Row(r) + "\n";
+    seen.push_back({ms, rows});
+    inner_.SleepMs(ms);
+  }
+  struct Pause {
+    int64_t Ms;
+    std::string Screen;
+  };
+  std::vector<Pause> seen;
+
+ private:
+  FakeClock& inner_;
+  const MemoryOut& caller_;
+};
+
+// A caller dropped by a limit or by the sysop sees why: the message stays
+// on the screen for a moment, scaled by /P, before the kit's closing clear.
+TEST(DoorLimits, TheEndingMessageStaysOnTheCallersScreenBeforeTheClear) {
+  struct Case {
+    const char* message;
+    int minutes, idle;
+    const char* sysopKeys;
+  } cases[] = {
+      {"( *** User Time limit Has Expired *** )", 1, 60, ""},
+      {"User KeyBoard Input Time Has Been Exceeded!!!", 60, 4, ""},
+      {"Sorry, the SYSOP has terminated TARN Gambling Casino v2.30!", 60, 60, kF10},
+  };
+  for (const Case& c : cases) {
+    for (int percent : {100, 50}) {
+      SCOPED_TRACE(std::string(c.message) + " /P" + std::to_string(percent));
+      FakeClock fake;
+      ScriptedWaiter waiter{fake};
+      Pipe callerKeys, localKeys;
+      MemoryOut callerScreen, localScreen;
+      ScreenAtPauses clock(fake, callerScreen);
+      DoorStreams st;
+      st.CallerIn = callerKeys.ReadEnd();
+      st.CallerOut = callerScreen.fd;
+      st.LocalIn = localKeys.ReadEnd();
+      st.LocalOut = localScreen.fd;
+      st.PausePercent = percent;
+      auto door = OpenDoorStreams(st, TestSession(c.minutes, c.idle), clock, &waiter);
+      if (*c.sysopKeys) waiter.script.push_back({fake.MonotonicMs() + 5000, localKeys.WriteEnd(), c.sysopKeys});
+      EXPECT_EQ(EndCodeOf([&] { door->ReadKey(); }), 1);
+
+      ASSERT_FALSE(clock.seen.empty());
+      const ScreenAtPauses::Pause& hold = clock.seen.back();
+      EXPECT_EQ(hold.Ms, 2000 * percent / 100);
+      EXPECT_NE(hold.Screen.find(c.message), std::string::npos) << hold.Screen;
+      Terminal after;
+      after.Feed(callerScreen.Bytes());
+      EXPECT_EQ(Find(after, c.message).Row, 0) << "cleared at the end";
+    }
   }
 }
 
