@@ -1,8 +1,8 @@
 // Arbitrary bytes from a telnet caller, arriving in arbitrary packets: the
 // link never crashes, and the keys it hands on are exactly the data bytes of
 // the telnet stream (IAC IAC a data 0xFF, CR LF and CR NUL one CR, a bare
-// LF a CR); no
-// command, negotiation or subnegotiation byte reaches the module.
+// LF a CR); no command, negotiation or subnegotiation byte reaches the
+// module.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <poll.h>
 #include <sys/socket.h>
