@@ -445,7 +445,7 @@ class DoorKit final : public DoorIO {
   void Chat() {
     chatPending_ = false;
     chatting_ = true;
-    int fg = Foreground(), bg = Background();
+    const VirtualScreen before = screen_;
     NewLine();
     SetForeground(kYellow);
     Write("( The SYSOP breaks in for a chat )");
@@ -456,13 +456,41 @@ class DoorKit final : public DoorIO {
       Flush();
       Pump(NextWaitMs());
     }
-    NewLine();
-    SetForeground(kYellow);
-    Write("( Chat ended )");
-    NewLine();
-    SetForeground(fg);
-    SetBackground(bg);
+    // Back to the screen the caller was on, as if the chat never was.
+    Redraw(before);
     lastKeyMs_ = clock_.MonotonicMs();
+  }
+
+  // Draws a remembered screen again cell by cell, then puts the cursor and
+  // the colours back where they were.
+  void Redraw(const VirtualScreen& shown) {
+    SetBackground(0);
+    ClearScreen();
+    for (int row = 1; row <= shown.RowCount(); ++row) {
+      int last = VirtualScreen::Columns;
+      auto blank = [&](int col) {
+        const Cell& cell = shown.At(col, row);
+        return cell.Ch == ' ' && cell.Bg == 0;
+      };
+      while (last > 0 && blank(last)) --last;
+      if (last == 0) continue;
+      MoveCursor(1, row);
+      std::string run;
+      for (int col = 1; col <= last; ++col) {
+        const Cell& cell = shown.At(col, row);
+        if (cell.Fg != Foreground() || cell.Bg != Background()) {
+          Write(run);
+          run.clear();
+          if (cell.Fg != Foreground()) SetForeground(cell.Fg);
+          if (cell.Bg != Background()) SetBackground(cell.Bg);
+        }
+        run += cell.Ch;
+      }
+      Write(run);
+    }
+    SetForeground(shown.Foreground());
+    SetBackground(shown.Background());
+    MoveCursor(shown.CursorColumn(), shown.CursorRow());
   }
 
   void ChatKey(const KeyEvent& e, bool fromLocal) {

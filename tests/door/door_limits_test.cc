@@ -181,24 +181,53 @@ TEST(DoorSysopKeys, F1F2F3ShowHelpAndDetailsOnTheStatusLine) {
   }
 }
 
-TEST(DoorSysopKeys, F5ChatsUntilF5OrEscape) {
+TEST(DoorSysopKeys, F5ChatsUntilF5OrEscapeAndThenTheScreenComesBack) {
   for (const char* end : {kF5, "\x1b"}) {
     Visit v(Visit::Both, TestSession(60, 60));
+    // The screen the caller is on: a coloured line, a prompt, the cursor
+    // after it.
+    v.door->SetForeground(14);
+    v.door->SetBackground(1);
+    v.door->Write("The Hall");
+    v.door->SetForeground(10);
+    v.door->SetBackground(0);
+    v.door->MoveCursor(3, 5);
+    v.door->Write("Your choice? ");
     v.SysopTypes(0, kF5);
     v.CallerTypes(1, "hi\r");
     v.SysopTypes(2, "yo!\x7f");
     v.SysopTypes(3, end);
     v.CallerTypes(4, "k");
     EXPECT_EQ(v.door->ReadKey(), 'k');
-    for (const MemoryOut* out : {&v.callerScreen, &v.localScreen}) {
-      Terminal t;
-      t.Feed(v.Bytes(*out));
-      Spot hi = Find(t, "hi");
-      EXPECT_NE(hi.Row, 0);
-      EXPECT_EQ(t.Row(hi.Row + 1), "yo");
-      EXPECT_EQ(Find(t, "( Chat ended )").Row, hi.Row + 2);
-    }
     EXPECT_FALSE(v.door->KeyWaiting());  // chat keys never reach the module
+    v.door->Write("8");
+    for (const MemoryOut* out : {&v.callerScreen, &v.localScreen}) {
+      SCOPED_TRACE(out == &v.callerScreen ? "caller" : "sysop");
+      std::string bytes = v.Bytes(*out);
+      Terminal chat, now;
+      chat.Feed(bytes.substr(0, bytes.rfind("\x1b[2J")));
+      now.Feed(bytes);
+      // The chat was on the screen, then the screen the caller was on.
+      Spot hi = Find(chat, "hi");
+      ASSERT_NE(hi.Row, 0);
+      EXPECT_EQ(chat.Row(hi.Row + 1), "yo");
+      EXPECT_EQ(now.Row(1), "The Hall");
+      EXPECT_EQ(now.Row(5), "  Your choice? 8");
+      for (int r = 2; r <= 24; ++r) {
+        if (r != 5) EXPECT_EQ(now.Row(r), "") << "row " << r;
+      }
+      VTermScreenCell title = now.Cell(1, 1), prompt = now.Cell(3, 5), typed = now.Cell(16, 5);
+      // Yellow on blue, then LightGreen on black, as they were drawn.
+      EXPECT_EQ(title.attrs.bold, 1u);
+      EXPECT_GE(now.Rgb(title.bg).rgb.blue, 0x80);
+      EXPECT_EQ(prompt.attrs.bold, 1u);
+      EXPECT_GE(now.Rgb(prompt.fg).rgb.green, 0x80);
+      EXPECT_LT(now.Rgb(prompt.fg).rgb.red, 0x80);
+      EXPECT_EQ(typed.attrs.bold, 1u);
+      EXPECT_LT(now.Rgb(typed.bg).rgb.blue, 0x80);
+    }
+    EXPECT_EQ(v.door->CursorColumn(), 17);
+    EXPECT_EQ(v.door->CursorRow(), 5);
   }
 }
 
