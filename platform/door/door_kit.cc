@@ -24,7 +24,11 @@ constexpr int kYellow = 14;
 constexpr int64_t kMinuteMs = 60'000;
 constexpr int kTickMs = 1000;        // status line and limits
 constexpr int kEscapeWaitMs = 150;   // a lone Escape is one with nothing after it
-constexpr int kLocalRows = 24;       // row 25 is the status line
+// The module's screen is 80 by 25, on a terminal of at least 80 by 24 (the
+// status line then takes row 24 instead of row 25).
+constexpr int kScreenColumns = 80;
+constexpr int kScreenRows = 25;
+constexpr int kSmallestRows = 24;
 constexpr int64_t kMessageHoldMs = 2000;  // a limit's message before the closing clear
 // Output waits here until the program waits; a screen larger than this
 // goes in more than one piece.
@@ -70,27 +74,29 @@ class DoorKit final : public DoorIO {
       local_.decoder = KeyDecoder(localUtf8_);
       local_.open = st.LocalIn >= 0;
       hasLocalScreen_ = st.LocalOut >= 0;
+      localPlain_ = st.LocalPlain;
     }
     session_.Local = !callerLink_;
+    if (visit_ && hasLocalScreen_) FitLocalTerminal(st);
     statusLine_ = hadStatusLine_ = visit_ && hasLocalScreen_;
-    // Alone on the local terminal, the kit's screen is the 24 rows above
-    // the status line, so its cursor is where the terminal's is.
-    if (statusLine_ && !callerLink_) screen_ = VirtualScreen(kLocalRows);
+    // Alone on the local terminal, the kit's screen is the rows above the
+    // status line, so its cursor is where the terminal's is.
+    if (statusLine_ && !callerLink_) screen_ = VirtualScreen(statusRow_ - 1);
     startMs_ = lastKeyMs_ = lastStatusMs_ = clock_.MonotonicMs();
     if (statusLine_) {
-      // Rows 1 to 24 scroll; the status line stays put below them.
-      SendLocalRaw("\x1b[1;24r\x1b[2J\x1b[1;1f");
+      // The rows above the status line scroll; it stays put below them.
+      SendLocalRaw("\x1b[1;" + std::to_string(statusRow_ - 1) + "r\x1b[2J\x1b[1;1f");
       DrawStatusLine();
     }
   }
 
   ~DoorKit() override {
     FlushCaller();
-    if (hasLocalScreen_) {
+    if (hasLocalScreen_ && !localPlain_) {
       // Whole screen scrolling again, plain colours, no status line; the
       // shell's prompt comes on the bottom row.
       std::string reset = hadStatusLine_ ? "\x1b[r" : "";
-      reset += "\x1b[0m" + AnsiCursor(1, 25) + AnsiClearToEnd;
+      reset += "\x1b[0m" + AnsiCursor(1, statusRow_) + AnsiClearToEnd;
       SendLocalRaw(reset);
     }
     FlushLocal();
@@ -104,7 +110,11 @@ class DoorKit final : public DoorIO {
     SendLocal(localUtf8_ ? Cp437ToUtf8(text) : Cp437ForTerminal(text));
   }
 
-  void NewLine() override { Write("\r\n"); }
+  void NewLine() override {
+    screen_.NewLine();
+    SendCaller("\r\n");
+    SendLocal(localPlain_ ? "\n" : "\r\n");
+  }
 
   void SetForeground(int colour) override {
     screen_.SetForeground(colour);
@@ -123,7 +133,7 @@ class DoorKit final : public DoorIO {
   void MoveCursor(int column, int row) override {
     screen_.MoveCursor(column, row);
     SendCaller(AnsiCursor(screen_.CursorColumn(), screen_.CursorRow()));
-    SendLocal(AnsiCursor(screen_.CursorColumn(), LocalRow(screen_.CursorRow())));
+    SendLocalControl(AnsiCursor(screen_.CursorColumn(), LocalRow(screen_.CursorRow())));
   }
 
   void MoveCursorBy(int columns, int rows) override {
@@ -267,19 +277,45 @@ class DoorKit final : public DoorIO {
     if (::poll(&p, 1, 0) == 1 && ::read(signalFd_, buf, sizeof buf) > 0) signalled_ = true;
   }
 
-  void SendBoth(const std::string& seq) {
-    SendCaller(seq);
-    SendLocal(seq);
+  // Output that is not on a terminal (a report run from a script) gets the
+  // text and its line ends, none of the screen's control sequences.
+  void SendLocalControl(const std::string& seq) {
+    if (!localPlain_) SendLocal(seq);
   }
 
-  int LocalRow(int row) const { return statusLine_ ? std::min(row, kLocalRows) : row; }
+  void SendBoth(const std::string& seq) {
+    SendCaller(seq);
+    SendLocalControl(seq);
+  }
+
+  int LocalRow(int row) const { return statusLine_ ? std::min(row, statusRow_ - 1) : row; }
+
+  // The status line goes on row 25, or on row 24 of a 24-row terminal; a
+  // larger terminal keeps the 80 by 25 picture at its top left. A terminal
+  // too small for a visit gets one line: a local visit cannot start, a
+  // caller's visit goes on without the sysop's copy of the screen.
+  void FitLocalTerminal(const DoorStreams& st) {
+    int columns = st.LocalColumns > 0 ? st.LocalColumns : kScreenColumns;
+    int rows = st.LocalRows > 0 ? st.LocalRows : kScreenRows;
+    if (columns >= kScreenColumns && rows >= kSmallestRows) {
+      statusRow_ = std::min(rows, kScreenRows);
+      return;
+    }
+    std::string line = "This terminal has " + std::to_string(columns) + " columns and " +
+                       std::to_string(rows) + " rows; a visit needs at least " +
+                       std::to_string(kScreenColumns) + " columns and " +
+                       std::to_string(kSmallestRows) + " rows.";
+    if (!callerLink_) throw DoorError(line);
+    hasLocalScreen_ = false;
+    if (!localLink_->Send(line + "\r\n")) localGone_ = true;
+  }
 
   void DrawStatusLine() {
     std::string text = StatusLineText(session_, statusMode_, MinutesLeft());
     if (localUtf8_) text = Cp437ToUtf8(text);
     // Save the cursor, draw in black on grey, come back to the screen's
     // cursor and colours.
-    SendLocalRaw("\x1b" "7" + AnsiCursor(1, 25) + "\x1b[0;30;47m" + text + "\x1b" "8");
+    SendLocalRaw("\x1b" "7" + AnsiCursor(1, statusRow_) + "\x1b[0;30;47m" + text + "\x1b" "8");
   }
 
   // --- Waiting for input ---
@@ -528,6 +564,8 @@ class DoorKit final : public DoorIO {
   InputSide caller_;
   InputSide local_;
   bool hasLocalScreen_ = false;
+  bool localPlain_ = false;
+  int statusRow_ = kScreenRows;
   bool statusLine_ = false;
   bool hadStatusLine_ = false;
   StatusMode statusMode_ = StatusMode::Normal;

@@ -1,6 +1,9 @@
 // The visit's limits and the sysop's keys, on the fake clock.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "platform/door/status_line.h"
 #include "tests/door/door_harness.h"
 
 namespace {
@@ -214,7 +217,8 @@ TEST(DoorSysopKeys, F5ChatsUntilF5OrEscapeAndThenTheScreenComesBack) {
       EXPECT_EQ(now.Row(1), "The Hall");
       EXPECT_EQ(now.Row(5), "  Your choice? 8");
       for (int r = 2; r <= 24; ++r) {
-        if (r != 5) EXPECT_EQ(now.Row(r), "") << "row " << r;
+        if (r == 5) continue;
+        EXPECT_EQ(now.Row(r), "") << "row " << r;
       }
       VTermScreenCell title = now.Cell(1, 1), prompt = now.Cell(3, 5), typed = now.Cell(16, 5);
       // Yellow on blue, then LightGreen on black, as they were drawn.
@@ -297,6 +301,33 @@ TEST(DoorLimits, TheEndingMessageStaysOnTheCallersScreenBeforeTheClear) {
       Terminal after;
       after.Feed(callerScreen.Bytes());
       EXPECT_EQ(Find(after, c.message).Row, 0) << "cleared at the end";
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// However long the caller's name, the status line keeps the time left and
+// the help hint; the name gives way.
+TEST(DoorStatusLine, ALongCallerNameLeavesTheTimeAndTheHint) {
+  for (const char* name : {"Jane Doe", "Bartholomew Fitzgerald-Smythe", "Ann"}) {
+    for (int node : {3, 255}) {
+      DoorSession s = TestSession(180);
+      s.CallerName = name;
+      s.Node = node;
+      std::string line = StatusLineText(s, StatusMode::Normal, 180);
+      SCOPED_TRACE(line);
+      EXPECT_EQ(line.size(), 80u);
+      std::string tail = " | Node " + std::to_string(node) + " | Time left 180 | F1 Help";
+      size_t at = line.find(tail);
+      ASSERT_NE(at, std::string::npos);
+      EXPECT_EQ(line.find_last_not_of(' ') + 1, at + tail.size());
+      std::string shown = line.substr(line.find(" | ") + 3);
+      shown = shown.substr(0, shown.find(" | Node"));
+      EXPECT_EQ(std::string(name).substr(0, shown.size()), shown);
+      EXPECT_GE(shown.size(), std::min<size_t>(strlen(name), 8));
     }
   }
 }

@@ -24,6 +24,9 @@ struct PtyOptions {
   // A UTF-8 locale for the program (LC_ALL=C.UTF-8), and the screen reads
   // UTF-8; otherwise the screen reads bytes as they come.
   bool Utf8 = false;
+  // No locale at all for the program (LC_ALL, LC_CTYPE and LANG unset),
+  // whatever Utf8 makes of the screen.
+  bool NoLocale = false;
 };
 
 struct Finished {
@@ -46,6 +49,8 @@ class PtyRun {
 
   // Reads until text has appeared or the program has closed the terminal.
   bool WaitFor(const std::string& text, int seconds = 20);
+  // The same, for text's nth appearance in the output (from 1).
+  bool WaitForNth(const std::string& text, int n, int seconds = 20);
   // Reads until a row of the screen shows text.
   bool WaitForScreen(const std::string& text, int seconds = 20);
   // Waits for text on the screen, then types keys; false if it never came.
