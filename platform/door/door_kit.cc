@@ -172,6 +172,9 @@ class DoorKit final : public DoorIO {
 
   bool CallerGone() override {
     if (!signalled_) PollSignal();
+    // A sysop's command has no caller: its pauses stand even once a
+    // scripted keyboard has ended.
+    if (!visit_) return signalled_;
     if (!lineClosed_) PollLineClosed();
     return callerGone_ || hungUp_ || signalled_ || lineClosed_;
   }
