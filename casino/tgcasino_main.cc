@@ -12,6 +12,7 @@
 #include "casino/core/entry.h"
 #include "platform/system/clock.h"
 #include "platform/system/random.h"
+#include "platform/terminal/terminal_signals.h"
 
 namespace {
 
@@ -24,6 +25,15 @@ std::string OwnPath(const char* argv0) {
   if (argv0 && realpath(argv0, buffer)) return buffer;
   return argv0 ? argv0 : "";
 }
+
+// A caller's Ctrl-C or Ctrl-\, typed while the terminal still has its
+// signal keys on, must not end the visit even in the program's first
+// milliseconds: this runs before any constructor and before main.
+void HoldSignalKeysOfAVisit(int argc, char** argv, char**) {
+  if (IsVisitCommand(argc > 1 ? argv[1] : nullptr)) HoldTerminalSignals();
+}
+[[gnu::section(".preinit_array"), gnu::used]] void (*const HoldSignalKeysFirst)(int, char**, char**) =
+    HoldSignalKeysOfAVisit;
 
 }  // namespace
 

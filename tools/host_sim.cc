@@ -39,6 +39,13 @@ std::string FindModuleCommand(const std::string& tarnDir) {
   return "";
 }
 
+std::vector<std::string> ModuleCommandLine(const std::string& tarnDir, int node) {
+  std::vector<std::string> args;
+  for (const std::string& w : SplitBlanks(FindModuleCommand(tarnDir)))
+    args.push_back(ReplaceStar(w, node));
+  return args;
+}
+
 HostResult RunVisitAsHost(const std::string& tarnDir, const HostVisit& visit) {
   HostResult result;
   NodeInfo info = SampleNodeInfo(visit.RecordNumber, visit.CallerName, false);
@@ -47,9 +54,7 @@ HostResult RunVisitAsHost(const std::string& tarnDir, const HostVisit& visit) {
   if (!visit.MinutesLine.empty()) infoLines[4] = visit.MinutesLine;
   WriteTextLinesAtomically(infoPath, infoLines);
 
-  std::vector<std::string> args;
-  for (const std::string& w : SplitBlanks(FindModuleCommand(tarnDir)))
-    args.push_back(ReplaceStar(w, visit.Node));
+  std::vector<std::string> args = ModuleCommandLine(tarnDir, visit.Node);
   if (args.empty()) {
     result.StepFailed = "no module entry in 3RDPARTY.DAT";
     return result;

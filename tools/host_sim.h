@@ -37,5 +37,8 @@ struct HostResult {
 
 // The command line of the module's entry in 3RDPARTY.DAT, or "" if none.
 std::string FindModuleCommand(const std::string& tarnDir);
+// That command line split into words, with the node in place of "*", as
+// TARN starts it; empty if there is no entry.
+std::vector<std::string> ModuleCommandLine(const std::string& tarnDir, int node);
 
 HostResult RunVisitAsHost(const std::string& tarnDir, const HostVisit& visit);

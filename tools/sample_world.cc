@@ -7,6 +7,7 @@
 
 #include "common/files.h"
 #include "common/records.h"
+#include "common/screen.h"
 
 namespace fs = std::filesystem;
 
@@ -98,15 +99,9 @@ void WriteSampleInfo(const SampleWorld& world, int node, uint8_t recordNumber, b
 namespace {
 
 SampleWorld WorldAt(const std::string& root) {
-  SampleWorld w;
   fs::create_directories(fs::path(root) / "tarn");
   fs::create_directories(fs::path(root) / "casino");
-  // Resolved, so the paths match what the program finds as its own home.
-  w.Root = AddBackslash(fs::canonical(root).string());
-  w.TarnDir = w.Root + "tarn/";
-  w.CasinoDir = w.Root + "casino/";
-  w.Program = w.CasinoDir + "TGCASINO";
-  return w;
+  return SampleWorldPaths(root);
 }
 
 // Only files a visit or the world itself leaves behind are removed, never
@@ -139,11 +134,49 @@ SampleWorld RefreshSampleWorld(const std::string& root, const std::string& progr
   return w;
 }
 
+SampleWorld SampleWorldPaths(const std::string& root) {
+  SampleWorld w;
+  // Resolved, so the paths match what the program finds as its own home.
+  w.Root = AddBackslash(fs::canonical(root).string());
+  w.TarnDir = w.Root + "tarn/";
+  w.CasinoDir = w.Root + "casino/";
+  w.Program = w.CasinoDir + "TGCASINO";
+  return w;
+}
+
+void StartSampleDay(const SampleWorld& w) {
+  for (const char* stale : {"TGCPLAY.DAT", "TGCBACK.DAT", "TGCTIME.DAT", "TGCUSAGE.TXT"})
+    fs::remove(w.CasinoDir + stale);
+}
+
+std::string SampleVisitLimitNote(const SampleWorld& w, const DateTime& today) {
+  std::string stampPath = w.CasinoDir + "TGCTIME.DAT";
+  std::string bookPath = w.CasinoDir + "TGCPLAY.DAT";
+  if (!FileExists(stampPath) || !FileExists(bookPath) || !FileExists(w.CasinoDir + "CASINO.DAT"))
+    return "";
+  DayStamp day = DecodeDayStamp(ReadWholeFile(stampPath));
+  if (day.Year != today.Year || day.Month != today.Month || day.Day != today.Day) return "";
+  // The limit as a visit sees it after its repairs.
+  int limit = ParseCasinoConfig(ReadTextLines(w.CasinoDir + "CASINO.DAT")).MaxVisitsPerDay;
+  if (limit == 0) limit = 10;
+  if (limit > 20) limit = 20;
+  const std::string name = SamplePlayers().front().RealName;
+  for (const std::string& record : ReadRecords(bookPath, CasinoPlayerSize)) {
+    CasinoPlayer p = DecodeCasinoPlayer(record);
+    if (UpperCase(p.RealName) != UpperCase(name) || p.VisitsToday < limit) continue;
+    return "The sample player " + name + " has made " + std::to_string(p.VisitsToday) +
+           " visits today; the casino allows " + std::to_string(limit) +
+           " a day (line 6 of " + w.CasinoDir + "CASINO.DAT, at most 20) and refuses the rest.\n"
+           "./tools/run.sh --new-day starts a new day in the sample world; the players keep"
+           " what they won.\n";
+  }
+  return "";
+}
+
 SampleWorld MakeSampleWorld(const std::string& root, const std::string& program) {
   SampleWorld w = WorldAt(root);
   // A remade world starts its day book afresh.
-  for (const char* stale : {"TGCPLAY.DAT", "TGCBACK.DAT", "TGCTIME.DAT", "TGCUSAGE.TXT"})
-    fs::remove(w.CasinoDir + stale);
+  StartSampleDay(w);
   RemoveVisitLeftovers(w);
 
   WriteFileAtomically(w.TarnDir + "TARN.EXE", "");
@@ -172,7 +205,8 @@ SampleWorld MakeSampleWorld(const std::string& root, const std::string& program)
   config.SysopName = "Sam Sysop";
   config.SysopHandle = "Sysop Sam";
   config.BoardName = "The Sample Board";
-  config.MaxVisitsPerDay = 10;
+  // A newcomer replays the demo many times a day.
+  config.MaxVisitsPerDay = SampleVisitsPerDay;
   config.JackpotWinner = "** No Winner yet";
   config.JackpotAmount = 100'000;
   config.MaxKidsPerDay = 250;

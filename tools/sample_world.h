@@ -8,6 +8,7 @@
 
 #include "casino/host/host_player.h"
 #include "casino/host/node_info.h"
+#include "platform/system/clock.h"
 
 struct SampleWorld {
   std::string Root;       // with a trailing "/"
@@ -31,6 +32,23 @@ SampleWorld MakeSampleWorld(const std::string& root, const std::string& program)
 // the day book stay, node 1's INFO file is written afresh (a visit uses up
 // its minutes), what a visit left behind goes, and the program is copied in.
 SampleWorld RefreshSampleWorld(const std::string& root, const std::string& program);
+
+// The paths of a world under root, which must exist; nothing is changed.
+SampleWorld SampleWorldPaths(const std::string& root);
+
+// Starts a new day in a world made before: the day book, its backup, its
+// date and the report go, so every player may visit again; the players keep
+// what they won and the jackpot stays.
+void StartSampleDay(const SampleWorld& world);
+
+// What the run command tells a newcomer once the sample world's first
+// player has used up the day's visits (the refusal screen itself says
+// nothing of how to go on): the limit, and how to start a new day. Empty
+// while visits are left, or when the day book is not from today.
+std::string SampleVisitLimitNote(const SampleWorld& world, const DateTime& today);
+
+// The sample world's visits per player and day: the most the module allows.
+inline constexpr uint8_t SampleVisitsPerDay = 20;
 
 // Writes INFO.<node> for the given player of the sample world.
 void WriteSampleInfo(const SampleWorld& world, int node, uint8_t recordNumber, bool local);

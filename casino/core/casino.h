@@ -44,6 +44,10 @@ struct Casino {
 
   CasinoConfig Config;
   bool ConfigDirty = false;
+  // The jackpot as this visit loaded it, and whether this visit hit it: at
+  // exit only the visit's own change goes into the shared file.
+  int32_t JackpotLoaded = 0;
+  bool JackpotWon = false;
 
   CasinoPlayer Player;
   uint32_t PlayerIndex = 0;

@@ -1,6 +1,9 @@
 #include "casino/core/config.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,8 @@
 namespace {
 
 constexpr const char* ConfigFileName = "CASINO.DAT";
+constexpr size_t JackpotWinnerLine = 6;  // counted from 0
+constexpr size_t JackpotAmountLine = 7;
 
 // The maker's own boards: their installations keep the maker's names.
 constexpr const char* DevelopmentBoardName = "HARBOR KEEP";
@@ -152,6 +157,8 @@ void LoadConfig(Casino& c) {
     SaveConfig(c);
     MorePrompt(s);
   }
+  c.JackpotLoaded = c.Config.JackpotAmount;
+  c.JackpotWon = false;
 }
 
 void SaveConfig(Casino& c) {
@@ -159,6 +166,34 @@ void SaveConfig(Casino& c) {
   {
     FileLock lock(*c.screen.clock, path);
     WriteTextLinesAtomically(path, FormatCasinoConfig(c.Config));
+  }
+  c.ConfigDirty = false;
+}
+
+void SaveJackpot(Casino& c) {
+  std::string path = ModuleFile(c, ConfigFileName);
+  {
+    FileLock lock(*c.screen.clock, path);
+    std::vector<std::string> lines;
+    if (FileExists(path)) lines = ReadTextLines(path);
+    // Lines lost from the file since the start are filled from this visit's
+    // copy as it was loaded, rather than left for the next repair to default.
+    CasinoConfig loaded = c.Config;
+    loaded.JackpotAmount = c.JackpotLoaded;
+    std::vector<std::string> own = FormatCasinoConfig(loaded);
+    for (size_t k = lines.size(); k < own.size(); ++k) lines.push_back(own[k]);
+
+    // A negative amount in the file is taken as 0, as the start-up repair
+    // takes it; the sum stops at the 32-bit limit.
+    int64_t now = std::max<int32_t>(ParseCasinoConfig(lines).JackpotAmount, 0);
+    int64_t change = int64_t{c.Config.JackpotAmount} - c.JackpotLoaded;
+    int32_t amount = static_cast<int32_t>(
+        std::clamp<int64_t>(now + change, 0, std::numeric_limits<int32_t>::max()));
+    lines[JackpotAmountLine] = std::to_string(amount);
+    if (c.JackpotWon) lines[JackpotWinnerLine] = c.Config.JackpotWinner;
+    WriteTextLinesAtomically(path, lines);
+    c.Config.JackpotAmount = amount;
+    c.JackpotLoaded = amount;  // a second save adds nothing twice
   }
   c.ConfigDirty = false;
 }

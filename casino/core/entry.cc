@@ -29,6 +29,18 @@ void InstallFinishNodeInfo(Casino& c) {
 
 }  // namespace
 
+bool IsVisitCommand(const char* firstArgument) {
+  if (!firstArgument) return false;
+  for (const char* word : {"INSTALL", "CONFIG", "REMOVE", "REPORT"}) {
+    const char* a = firstArgument;
+    const char* w = word;
+    // Letters a to z only, as UpperCase folds them.
+    while (*a && *w && (*a >= 'a' && *a <= 'z' ? *a - 'a' + 'A' : *a) == *w) ++a, ++w;
+    if (!*a && !*w) return false;
+  }
+  return true;
+}
+
 void StartProgram(Casino& c, const std::string& programPath) {
   // The casino's start-up turns colour codes on for everything after it, so
   // the REPORT pager strips the codes of the names in TGCUSAGE.TXT too.

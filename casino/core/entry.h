@@ -19,6 +19,14 @@
 // when it is needed. The exit chain has run once when this returns.
 int RunProgram(Casino& c, const std::string& programPath, const std::vector<std::string>& args);
 
+// Whether a command line whose first argument is firstArgument (nullptr when
+// there is none) starts a visit: any first argument but the sysop's command
+// words INSTALL, CONFIG, REMOVE and REPORT, in any case. A visit's terminal
+// belongs to the caller, so its signal keys are held; the sysop's commands
+// keep Ctrl-C as their way out. Allocates nothing, so it may run before the
+// program's start-up.
+bool IsVisitCommand(const char* firstArgument);
+
 // How a run ended: its exit code and, for each unexpected input/output error
 // (in the run or in the exit chain), the one line that tells the sysop which
 // file failed.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/records.h"
 #include "common/owners.h"
 #include "tests/support/fakes.h"
 
@@ -240,42 +241,37 @@ TEST_F(ConfigTest, ASpellingOfTheSameDirectoriesIsNoMove) {
   }
 }
 
-// A real move is still repaired, and the file gets an absolute path even
-// when the sysop gave a relative one, so it holds from any directory.
-TEST_F(ConfigTest, AMovedTarnDirectoryGivenRelativeIsStoredAbsolute) {
+// A real move is still repaired, and so is an empty line; the file gets an
+// absolute path even when the sysop gave a relative one, so it holds from
+// any directory. Only the move is an ERROR (the empty line is a repair).
+TEST_F(ConfigTest, ARepairedTarnDirectoryGivenRelativeIsStoredAbsolute) {
   namespace fs = std::filesystem;
-  std::vector<std::string> lines = installed();
-  lines[0] = "/srv/old/tarn/";
-  writeConfig(lines);
-  t.c.Host.HostDirectory =
-      AddBackslash(fs::relative(t.host.path(), fs::current_path()).string());
-  t.door.Type(" ");
+  struct Case {
+    const char* stored;
+    const char* keys;  // the pauses: the move's, or the repair's two
+    int errors;
+  } cases[] = {{"/srv/old/tarn/", " ", 1}, {"", "  ", 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.stored);
+    std::vector<std::string> lines = installed();
+    lines[0] = k.stored;
+    writeConfig(lines);
+    t.c.Host.HostDirectory =
+        AddBackslash(fs::relative(t.host.path(), fs::current_path()).string());
+    t.door.transcript.clear();
+    t.door.Type(k.keys);
 
-  LoadConfig(t.c);
+    LoadConfig(t.c);
 
-  lines[0] = t.host.str();
-  EXPECT_EQ(ReadBytes(configPath()), CrLf(lines));
-  EXPECT_EQ(CountOf(t.door.transcript, "  ERROR:  Invalid TARN Directory Path detected in "),
-            1);
-  EXPECT_NE(t.door.transcript.find("  TARN Path reset to:  " + t.host.str() + "\n"),
-            std::string::npos)
-      << t.door.transcript;
-}
-
-TEST_F(ConfigTest, AnEmptyTarnDirectoryIsFilledAbsolute) {
-  namespace fs = std::filesystem;
-  std::vector<std::string> lines = installed();
-  lines[0] = "";
-  writeConfig(lines);
-  t.c.Host.HostDirectory =
-      AddBackslash(fs::relative(t.host.path(), fs::current_path()).string());
-  t.door.Type("  ");
-
-  LoadConfig(t.c);
-
-  lines[0] = t.host.str();
-  EXPECT_EQ(ReadBytes(configPath()), CrLf(lines));
-  EXPECT_EQ(CountOf(t.door.transcript, "ERROR:"), 0);
+    lines[0] = t.host.str();
+    EXPECT_EQ(ReadBytes(configPath()), CrLf(lines));
+    EXPECT_TRUE(t.door.keys.empty());
+    EXPECT_EQ(CountOf(t.door.transcript, "  ERROR:  Invalid TARN Directory Path detected in "),
+              k.errors);
+    EXPECT_EQ(CountOf(t.door.transcript, "  TARN Path reset to:  " + t.host.str() + "\n"),
+              k.errors)
+        << t.door.transcript;
+  }
 }
 
 TEST_F(ConfigTest, RepairsRideOnTheDirectoryRewrite) {
@@ -364,6 +360,72 @@ TEST_F(ConfigTest, SaveConfigWritesTheNineLinesAndClearsTheFlag) {
             CrLf({"/tarn/", "/tarn/casino/", "Sy", "Op", "Board", "12", "Winner", "-7", "300"}));
   EXPECT_FALSE(t.c.ConfigDirty);
   EXPECT_FALSE(FileExists(t.module.file("CASINO.DAX")));
+}
+
+// The jackpot at exit: this visit loaded 5,000 and leaves it at 5,150
+// (six coins fed), whatever else happened to CASINO.DAT meanwhile.
+TEST_F(ConfigTest, SaveJackpotAddsThisVisitsChangeToWhatTheFileHoldsNow) {
+  struct Case {
+    const char* label;
+    bool won;                                  // this visit hit the jackpot
+    std::vector<std::string> fileAtExit;       // empty: the file is gone
+    std::vector<std::string> expected;
+  };
+  const std::vector<std::string> base = installed();
+  auto with = [&](std::initializer_list<std::pair<size_t, std::string>> changes) {
+    std::vector<std::string> lines = base;
+    for (const auto& [line, text] : changes) lines[line] = text;
+    return lines;
+  };
+  const std::vector<Case> cases = {
+      {"nobody else", false, base, with({{7, "5150"}})},
+      {"another node fed 200", false, with({{7, "5200"}}), with({{7, "5350"}})},
+      {"another node won meanwhile", false, with({{6, "Gwen"}, {7, "90000"}}),
+       with({{6, "Gwen"}, {7, "90150"}})},
+      {"this visit won", true, with({{7, "5200"}}), with({{6, "Johnny"}, {7, "5350"}})},
+      {"the sysop changed other lines", false,
+       with({{2, "New Sysop"}, {5, "7"}, {8, "300"}}),
+       with({{2, "New Sysop"}, {5, "7"}, {7, "5150"}, {8, "300"}})},
+      {"a name longer than its field is kept whole", false,
+       with({{2, std::string(70, 'n')}}), with({{2, std::string(70, 'n')}, {7, "5150"}})},
+      {"a negative jackpot counts as none", false, with({{7, "-40"}}), with({{7, "150"}})},
+      {"the sum stops at the 32-bit limit", false, with({{7, "2147483600"}}),
+       with({{7, "2147483647"}})},
+      {"a line after the nine is kept", false, [&] { auto l = base; l.push_back("extra"); return l; }(),
+       [&] { auto l = with({{7, "5150"}}); l.push_back("extra"); return l; }()},
+      {"cut to five lines: the rest from this visit's copy", false,
+       std::vector<std::string>(base.begin(), base.begin() + 5), with({{7, "5150"}})},
+      {"gone: written anew from this visit's copy", false, {}, with({{7, "5150"}})},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    TestCasino t;
+    t.c.Host.Player.Name = "Johnny";
+    std::vector<std::string> start = base;
+    WriteBytes(t.module.file("CASINO.DAT"), CrLf(start));
+    t.c.Config = ParseCasinoConfig(start);
+    t.c.JackpotLoaded = t.c.Config.JackpotAmount;
+    t.c.Config.JackpotAmount += 150;
+    if (k.won) {
+      t.c.Config.JackpotWinner = "Johnny";
+      t.c.JackpotWon = true;
+    }
+    t.c.ConfigDirty = true;
+    if (k.fileAtExit.empty()) {
+      std::filesystem::remove(t.module.file("CASINO.DAT"));
+    } else {
+      WriteBytes(t.module.file("CASINO.DAT"), CrLf(k.fileAtExit));
+    }
+
+    SaveJackpot(t.c);
+
+    EXPECT_EQ(ReadBytes(t.module.file("CASINO.DAT")), CrLf(k.expected));
+    EXPECT_FALSE(t.c.ConfigDirty);
+    EXPECT_FALSE(FileExists(t.module.file("CASINO.DAX")));
+    // Saved twice, the change is added once.
+    SaveJackpot(t.c);
+    EXPECT_EQ(ReadBytes(t.module.file("CASINO.DAT")), CrLf(k.expected));
+  }
 }
 
 TEST_F(ConfigTest, CleanLockFilesDeletesTheModulesLocksOnly) {

@@ -109,6 +109,20 @@ TEST(Dispatch, AnyOtherWordIsAVisitNeverTheUsageScreen) {
   }
 }
 
+// main holds a visit's signal keys before the dispatch runs, on the same
+// decision: the two must agree on every first word.
+TEST(Dispatch, IsVisitCommandDecidesAsTheDispatchDoes) {
+  EXPECT_FALSE(IsVisitCommand(nullptr)) << "no arguments: the usage screen";
+  for (const char* word : {"install", "Config", "REMOVE", "report", "RePoRt", "HELP", "REPORTX",
+                           "REPOR", "INSTALL ", "", "/N1", "-x"}) {
+    TestCasino t;
+    CaptureStdout();
+    RunTgcasino(t, {word});
+    GetCapturedStdout();
+    EXPECT_EQ(IsVisitCommand(word), t.c.VisitMode) << '"' << word << '"';
+  }
+}
+
 TEST(Dispatch, SlashQuestionMarkPrintsTheKitsOptionList) {
   TestCasino t;
   t.c.screen.io = nullptr;

@@ -86,7 +86,7 @@ TEST(TerminalProbe, TheRealProgramDrawsWhatTheTerminalReads) {
     options.NoLocale = true;
     PtyRun run(w.Program, {"/N1", "/G" + w.TarnDir, "/L", "/P0"}, options);
     for (int i = 1; i <= 3; ++i) {
-      ASSERT_TRUE(run.WaitForNth("MORE", i));
+      ASSERT_TRUE(run.WaitForNext("MORE"));
       run.Send("\r");
     }
     ASSERT_TRUE(run.WaitFor("What is your choice?"));

@@ -75,6 +75,17 @@ struct SlotsOnATerminal : ::testing::Test {
 
 constexpr DelByte kBothTerminals[] = {DelByte::DrawnAsHouse, DelByte::Ignored};
 
+// Feeds a CP437 caller's bytes to each of the two terminals in turn.
+template <typename Check>
+void OnEveryCp437Terminal(const std::string& bytes, Check check) {
+  for (DelByte del : kBothTerminals) {
+    SCOPED_TRACE(DelByteName(del));
+    Terminal term(true);
+    term.Feed(Cp437TerminalInput(bytes, del));
+    check(term);
+  }
+}
+
 // The two test terminals differ on 0x7F as the tests below assume.
 TEST(Cp437Terminals, OneDrawsTheHouseTheOtherDrawsNothing) {
   for (DelByte del : kBothTerminals) {
@@ -93,10 +104,7 @@ TEST_F(SlotsOnATerminal, HousesOnEveryReelKeepTheirColumnsOnEveryCp437Terminal) 
   random.below = {4, 4, 4, 4};
   std::string bytes = PlayCp437("IP");
   EXPECT_EQ(bytes.find('\x7F'), std::string::npos) << "0x7F reached a CP437 caller";
-  for (DelByte del : kBothTerminals) {
-    SCOPED_TRACE(DelByteName(del));
-    Terminal term(true);
-    term.Feed(Cp437TerminalInput(bytes, del));
+  OnEveryCp437Terminal(bytes, [](const Terminal& term) {
     int top = MachineTop(term);
     ASSERT_GT(top, 0);
     EXPECT_EQ(TerminalRow(term, top + 2), "              │  │ ∩ │ ∩ │ ∩ │ ∩ │  │");
@@ -104,23 +112,19 @@ TEST_F(SlotsOnATerminal, HousesOnEveryReelKeepTheirColumnsOnEveryCp437Terminal) 
     EXPECT_EQ(TerminalRow(term, top + 4), "              │     S O R R Y.      │███");
     EXPECT_EQ(TerminalRow(term, top + 5), "              │                     │ ██");
     EXPECT_EQ(TerminalRow(term, top + 8), "              └─────────────────────┘ ██");
-  }
+  });
 }
 
 // The fine print lists the ten symbols, all distinct and the line of its
 // full length, on both terminals.
 TEST_F(SlotsOnATerminal, TheInstructionsListTenDistinctSymbolsOnEveryCp437Terminal) {
   random.unit = {0.9};
-  std::string bytes = PlayCp437("R\r");
-  for (DelByte del : kBothTerminals) {
-    SCOPED_TRACE(DelByteName(del));
-    Terminal term(true);
-    term.Feed(Cp437TerminalInput(bytes, del));
+  OnEveryCp437Terminal(PlayCp437("R\r"), [](const Terminal& term) {
     std::string line = "  There are ten possible symbols:  $ ¿ ¡ Φ ∩ σ Σ ≡ ¥ ▓";
     bool found = false;
     for (int row = 1; row <= 25; ++row) found = found || TerminalRow(term, row) == line;
     EXPECT_TRUE(found) << line;
-  }
+  });
 }
 
 TEST_F(SlotsOnATerminal, APullShowsTheReelsAndTheAmountCentredBelowThem) {

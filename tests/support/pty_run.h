@@ -32,6 +32,7 @@ struct PtyOptions {
 struct Finished {
   int exitCode = -1;  // -1: killed at the deadline, or ended by a signal
   std::string output;
+  int signal = 0;     // the signal that ended the program, if one did
 };
 
 class PtyRun {
@@ -44,19 +45,34 @@ class PtyRun {
   PtyRun(const PtyRun&) = delete;
   PtyRun& operator=(const PtyRun&) = delete;
 
+  // True once the child runs: for a program, once its exec has happened.
   bool Started() const { return pid_ > 0; }
   int Pid() const { return pid_; }
 
   // Reads until text has appeared or the program has closed the terminal.
   bool WaitFor(const std::string& text, int seconds = 20);
-  // The same, for text's nth appearance in the output (from 1).
-  bool WaitForNth(const std::string& text, int n, int seconds = 20);
+  // The same for text after what WaitForNext matched last: for a prompt
+  // that comes again, such as MORE.
+  bool WaitForNext(const std::string& text, int seconds = 20);
   // Reads until a row of the screen shows text.
   bool WaitForScreen(const std::string& text, int seconds = 20);
   // Waits for text on the screen, then types keys; false if it never came.
   bool Answer(const std::string& text, const std::string& keys, int seconds = 20);
   void Send(const std::string& keys);
+  // Sends keys only if the terminal takes them at once (its input queue,
+  // which nobody reads once the program has ended, may be full).
+  void SendIfRoom(const std::string& keys);
+  // Reads what the program has written, and what it writes until ms
+  // milliseconds from now (0: only what is there).
+  void ReadFor(int ms);
   const std::string& Output() const { return output_; }
+  // Whether the terminal's signal keys (Ctrl-C, Ctrl-\) raise signals now,
+  // that is, whether the program has it out of raw mode.
+  bool SignalKeysOn() const;
+  // Whether the program has ended (it is not reaped: Finish does that).
+  bool Ended() const;
+  // Whether the program has the signal blocked or ignored now.
+  bool Holds(int signal) const;
   Terminal& Screen() { return terminal_; }
   // The screen's rows, one a line (UTF-8).
   std::string ScreenText() const;
@@ -65,16 +81,28 @@ class PtyRun {
   Finished Finish(int seconds = 20);
 
  private:
-  void Start(const PtyOptions& options, const std::function<void()>& child);
+  void Start(const PtyOptions& options, const std::function<void()>& child, bool execs);
   bool ReadSome(long long deadlineMs);
 
   Terminal terminal_;
   int pid_ = -1;
   int master_ = -1;
   int exitCode_ = -1;
+  int signal_ = 0;
   bool reaped_ = false;
   std::string output_;
+  size_t matched_ = 0;
 };
+
+// For every run of a real program (this one and PipeRun): the steady
+// clock in milliseconds; in a freshly forked child, the options (inherited
+// descriptors, directory, environment, locale, the unprivileged user), or
+// _exit(125/126) when one cannot be had; and the wait for the program's end
+// up to a deadline, after which a program still running has hung and is
+// killed: its exit code, or -1 (with the signal that ended it in signal).
+long long SteadyMs();
+void ApplyChildOptions(const PtyOptions& options);
+int ReapBy(int pid, long long deadlineMs, int* signal = nullptr);
 
 // The uid and gid of PtyOptions::Unprivileged.
 inline constexpr int UnprivilegedId = 65534;

@@ -66,6 +66,8 @@ TEST(StartUpRefusal, AFileOrDirectoryThatCannotBeWrittenEndsTheVisitBeforeAnythi
     SampleWorld w = MakeSampleWorld(root.str(), TGC_BINARY_DIR "/TGCASINO");
     std::string players = ReadBytes(w.TarnDir + "PLAYER.DAT");
     std::string config = ReadBytes(w.CasinoDir + "CASINO.DAT");
+    // A log the sysop made beforehand stays writable in a read-only directory.
+    WriteBytes(w.CasinoDir + "TGCASINO.LOG", "");
     k.spoil(w);
 
     Refused r = VisitOnASocket(w);
@@ -79,6 +81,9 @@ TEST(StartUpRefusal, AFileOrDirectoryThatCannotBeWrittenEndsTheVisitBeforeAnythi
     EXPECT_EQ(CountOf(r.end.output, "  ERROR: " + line), 1) << r.end.output;
     EXPECT_EQ(CountOf(r.end.output, "TGCASINO: " + line), 1) << r.end.output;
     EXPECT_GT(r.end.output.rfind("TGCASINO: " + line), r.end.output.rfind("\x1b[2J"));
+    std::string log = ReadBytes(w.CasinoDir + "TGCASINO.LOG");
+    EXPECT_EQ(CountOf(log, line), 1) << log;
+    EXPECT_EQ(CountOf(log, "\r\n"), 1) << log;
     // The caller was neither admitted nor counted, and nothing was written
     // but the INFO file TARN reads back.
     EXPECT_EQ(r.caller.find("What is your choice?"), std::string::npos);

@@ -26,7 +26,7 @@ TEST(LocalTerminalSize, PromptsAndTheStatusLineEachWhereTheyBelong) {
     options.Rows = c.rows;
     PtyRun run(w.Program, {"/N1", "/G" + w.TarnDir, "/L", "/P0"}, options);
     for (int i = 1; i <= 3; ++i) {
-      ASSERT_TRUE(run.WaitForNth("MORE", i)) << run.ScreenText();
+      ASSERT_TRUE(run.WaitForNext("MORE")) << run.ScreenText();
       run.Send("\r");
     }
     ASSERT_TRUE(run.WaitForScreen("What is your choice?")) << run.ScreenText();
@@ -46,7 +46,7 @@ TEST(LocalTerminalSize, PromptsAndTheStatusLineEachWhereTheyBelong) {
     statusShown();
 
     run.Send("2");  // the credits end on a MORE prompt
-    ASSERT_TRUE(run.WaitForNth("MORE", 4)) << run.ScreenText();
+    ASSERT_TRUE(run.WaitForNext("MORE")) << run.ScreenText();
     ASSERT_TRUE(run.WaitForScreen("<MORE>")) << run.ScreenText();
     int more = RowOf(t, "<MORE>");
     EXPECT_GT(more, 0);
@@ -55,7 +55,7 @@ TEST(LocalTerminalSize, PromptsAndTheStatusLineEachWhereTheyBelong) {
     statusShown();
 
     run.Send("\r");
-    ASSERT_TRUE(run.WaitForNth("What is your choice?", 2));
+    ASSERT_TRUE(run.WaitForNext("What is your choice?"));
     run.Send("Q");
     Finished f = run.Finish();
     EXPECT_EQ(f.exitCode, 0) << run.ScreenText();

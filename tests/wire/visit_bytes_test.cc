@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "tests/wire/caller_writes.h"
+#include "tests/support/write_faults.h"
 #include "tests/wire/wire_harness.h"
 
 namespace {

@@ -1,0 +1,368 @@
+// tarn_door, TARN's stand-in on a Linux BBS: the drop files it reads, the
+// INFO file it writes, and whole visits through it on the transports a BBS
+// hands over: its pseudo-terminal, an inherited socket, a port to connect to.
+#include "tools/bbs_door.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+
+#include <filesystem>
+
+#include "tests/door/door_harness.h"
+#include "tests/support/pipe_run.h"
+#include "tests/visit/visit_world.h"
+#include "tools/sample_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// DOOR.SYS as a BBS writes it: 52 lines, or 31 in the short form (no alias).
+std::vector<std::string> DoorSys(const std::string& port, int node, const std::string& name,
+                                 int minutes, const std::string& alias, size_t lines = 52) {
+  std::vector<std::string> d(52, "");
+  d[0] = port;
+  d[1] = "38400";
+  d[2] = "8";
+  d[3] = std::to_string(node);
+  d[4] = "115200";
+  d[9] = name;
+  d[14] = "100";
+  d[17] = std::to_string(minutes * 60);
+  d[18] = std::to_string(minutes);
+  d[19] = "GR";
+  d[20] = "24";
+  d[34] = "Sam Sysop";
+  d[35] = alias;
+  d.resize(lines);
+  return d;
+}
+
+// DOOR32.SYS: 11 lines.
+std::vector<std::string> Door32Sys(int commType, int handle, const std::string& name,
+                                   const std::string& alias, int minutes, int node) {
+  return {std::to_string(commType), std::to_string(handle), "38400", "Linux BBS 1.0", "7",
+          name, alias, "100", std::to_string(minutes), "1", std::to_string(node)};
+}
+
+TEST(DropFiles, BothKindsGiveTheCallerNodeTimeAndLine) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    bool door32;
+    DropFile want;
+  } cases[] = {
+      {"DOOR.SYS", DoorSys("COM1:", 3, "JOHN SMITH", 45, "Gareth"), false,
+       {false, false, 1, -1, -1, 38400, 115200, "JOHN SMITH", "Gareth", 45, 3}},
+      {"short DOOR.SYS, the sysop at the console", DoorSys("COM0:", 1, "Sam Sysop", 90, "x", 31),
+       false, {false, true, 0, -1, -1, 38400, 115200, "Sam Sysop", "", 90, 1}},
+      {"DOOR32.SYS telnet", Door32Sys(2, 7, "Mary Jones", "Lady Ysolde", 30, 4), true,
+       {true, false, 0, 2, 7, 38400, 38400, "Mary Jones", "Lady Ysolde", 30, 4}},
+      {"DOOR32.SYS local", Door32Sys(0, 0, "Sam Sysop", "Sysop Sam", 999, 1), true,
+       {true, true, 0, 0, 0, 38400, 38400, "Sam Sysop", "Sysop Sam", 999, 1}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    DropFile d = ParseDropFile(k.lines, k.door32, "DROP");
+    EXPECT_EQ(d.Door32, k.want.Door32);
+    EXPECT_EQ(d.Local, k.want.Local);
+    EXPECT_EQ(d.ComPort, k.want.ComPort);
+    EXPECT_EQ(d.CommType, k.want.CommType);
+    EXPECT_EQ(d.Handle, k.want.Handle);
+    EXPECT_EQ(d.ConnectRate, k.want.ConnectRate);
+    EXPECT_EQ(d.PortRate, k.want.PortRate);
+    EXPECT_EQ(d.RealName, k.want.RealName);
+    EXPECT_EQ(d.Alias, k.want.Alias);
+    EXPECT_EQ(d.MinutesLeft, k.want.MinutesLeft);
+    EXPECT_EQ(d.Node, k.want.Node);
+  }
+}
+
+TEST(DropFiles, ADamagedFileIsRefusedNamingTheFileAndTheLine) {
+  std::vector<std::string> badNode = DoorSys("COM1:", 3, "JOHN SMITH", 45, "");
+  badNode[3] = "three";
+  std::vector<std::string> badType = Door32Sys(5, 7, "Mary Jones", "", 30, 4);
+  struct Case {
+    std::vector<std::string> lines;
+    bool door32;
+    std::string message;
+  } cases[] = {
+      {badNode, false, "/bbs/DOOR.SYS line 4 (node): \"three\" is not a number"},
+      {{"COM1:", "38400"}, false, "/bbs/DOOR.SYS has 2 lines; DOOR.SYS has 52 (31 in its short form)"},
+      {DoorSys("LOCAL", 3, "A", 45, ""), false,
+       "/bbs/DOOR.SYS line 1 (comm port): \"LOCAL\" is not COM0: to COM9:"},
+      {badType, true, "/bbs/DOOR.SYS line 1 (comm type): 5 is none of 0 local, 1 serial, 2 telnet"},
+      {{"2", "7", "38400"}, true, "/bbs/DOOR.SYS has 3 lines; DOOR32.SYS has 11"},
+  };
+  for (const Case& k : cases) {
+    try {
+      ParseDropFile(k.lines, k.door32, "/bbs/DOOR.SYS");
+      ADD_FAILURE() << "accepted: " << k.message;
+    } catch (const DropFileError& e) {
+      EXPECT_EQ(std::string(e.what()), k.message);
+    }
+  }
+}
+
+TEST(DropFiles, DoorThirtyTwoIsKnownByItsNameOrItsFirstLine) {
+  TempDir dir;
+  WriteTextLinesAtomically(dir.file("door32.sys"), Door32Sys(2, 9, "Mary Jones", "", 30, 4));
+  WriteTextLinesAtomically(dir.file("dropfile"), Door32Sys(1, 9, "Mary Jones", "", 30, 4));
+  WriteTextLinesAtomically(dir.file("DOOR.SYS"), DoorSys("COM2:", 5, "JOHN SMITH", 45, ""));
+  EXPECT_EQ(ReadDropFile(dir.file("DOOR32.SYS")).Handle, 9);  // found in any case
+  EXPECT_EQ(ReadDropFile(dir.file("dropfile")).CommType, 1);
+  EXPECT_EQ(ReadDropFile(dir.file("DOOR.SYS")).ComPort, 2);
+  EXPECT_THROW(ReadDropFile(dir.file("NONE.SYS")), DropFileError);
+}
+
+TEST(TarnDoor, FindsTheCallerByRealNameThenByAliasInAnyCase) {
+  VisitWorld world;
+  auto find = [&](const std::string& name, const std::string& alias) {
+    DropFile d;
+    d.RealName = name;
+    d.Alias = alias;
+    return FindTarnPlayer(world.w.TarnDir, d);
+  };
+  EXPECT_EQ(find("JOHN SMITH", ""), Gareth);
+  EXPECT_EQ(find("mary jones", "Poor Pip"), Ysolde);
+  EXPECT_EQ(find("Unknown Caller", "rich rowan"), Rowan);
+  EXPECT_EQ(find("Unknown Caller", "Nobody"), -1);
+  EXPECT_EQ(find("", ""), -1);
+}
+
+TEST(TarnDoor, WritesTheInfoFileTarnWouldWrite) {
+  DropFile d = ParseDropFile(DoorSys("COM2:", 3, "John Smith", 45, "Gareth"), false, "D");
+  NodeInfo info = DoorNodeInfo(d, Gareth);
+  EXPECT_EQ(FormatNodeInfo(info, static_cast<uint16_t>(info.Minutes)),
+            (std::vector<std::string>{"0", "1", "RIP NO", "FAIRY NO", "45", "John Smith", "John",
+                                      "Smith", "2", "38400", "115200", "ANSI", "Playing TARN",
+                                      "CLEAN MODE ON"}));
+  d.Local = true;
+  EXPECT_EQ(DoorNodeInfo(d, Gareth).Port, 0) << "the sysop at the console: a local visit";
+  d = ParseDropFile(Door32Sys(2, 9, "Mary Jones", "", 100000, 4), true, "D");
+  EXPECT_EQ(DoorNodeInfo(d, Ysolde).Port, 1) << "a remote caller";
+  EXPECT_EQ(DoorNodeInfo(d, Ysolde).Minutes, 32767);
+}
+
+TEST(TarnDoor, StartsTheModuleFromTarnsEntryWithTheTransport) {
+  VisitWorld world;
+  std::string tarn = world.w.TarnDir.substr(0, world.w.TarnDir.size() - 1);
+  std::vector<std::string> base = {world.w.Program, "/N4", "/G" + tarn};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> all = base;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+  EXPECT_EQ(DoorModuleArgs(world.w.TarnDir, 4, {DoorTransport::Stdio, -1, false}, {"/P0"}),
+            with({"/P0"}));
+  EXPECT_EQ(DoorModuleArgs(world.w.TarnDir, 4, {DoorTransport::Socket, 7, true}, {}),
+            with({"/H7", "/T"}));
+  EXPECT_EQ(DoorModuleArgs(world.w.TarnDir, 4, {DoorTransport::Connect, 5, false}, {"/U"}),
+            with({"/H5", "/U"}));
+  fs::remove(world.Tarn("3RDPARTY.DAT"));
+  WriteTextLinesAtomically(world.Tarn("3RDPARTY.DAT"), {"/bbs/other/DOOR /N*", "Another Game"});
+  EXPECT_TRUE(DoorModuleArgs(world.w.TarnDir, 4, {}, {}).empty());
+}
+
+// --- Whole visits through the real tarn_door and TGCASINO ---
+
+const std::string DoorProgram = TGC_BINARY_DIR "/tarn_door";
+
+struct DoorWorld {
+  DoorWorld() : w(MakeSampleWorld(root.str(), TGC_BINARY_DIR "/TGCASINO")) {
+    // No INFO file yet: the door writes it.
+    fs::remove(w.TarnDir + "INFO.1");
+  }
+  std::string Drop(const std::vector<std::string>& lines, const std::string& name) {
+    WriteTextLinesAtomically(bbs.file(name), lines);
+    return bbs.file(name);
+  }
+  HostPlayer PlayerOnDisk(uint8_t record) const {
+    return DecodeHostPlayer(
+        ReadBytes(w.TarnDir + "PLAYER.DAT").substr(record * HostPlayerSize, HostPlayerSize));
+  }
+  std::vector<std::string> Info(int node) const {
+    return ReadTextLines(w.TarnDir + "INFO." + std::to_string(node));
+  }
+  TempDir root, bbs;
+  SampleWorld w;
+};
+
+// The caller's part of a visit that leaves at once: the MORE prompts of the
+// start, then the hall's Q. The keys end in Enter as the transport sends it.
+// The caller is a PtyRun or a ByteReader on the BBS's end of a socket.
+template <typename Caller>
+void LeaveAtOnce(Caller& caller, const std::string& enter) {
+  for (int more = 0; more < 3; ++more) {
+    ASSERT_TRUE(caller.WaitForNext("MORE")) << caller.Output();
+    caller.Send(enter);
+  }
+  ASSERT_TRUE(caller.WaitForNext("What is your choice?")) << caller.Output();
+  caller.Send("Q");
+}
+
+// A BBS running the door on its pseudo-terminal with DOOR.SYS: the caller's
+// screen is the terminal, nothing else is handed over, and the caller sees
+// no status line.
+TEST(TarnDoorVisit, OnTheBbssPseudoTerminal) {
+  DoorWorld world;
+  std::string drop = world.Drop(DoorSys("COM1:", 2, "JOHN SMITH", 45, "Gareth"), "DOOR.SYS");
+  PtyRun run(DoorProgram, {drop, world.w.TarnDir, "/P0"});
+  ASSERT_TRUE(run.Started());
+  LeaveAtOnce(run, "\r");
+  Finished end = run.Finish();
+  EXPECT_EQ(end.exitCode, 0) << end.output;
+  EXPECT_NE(end.output.find("Returning to "), std::string::npos);
+  EXPECT_EQ(end.output.find("Time left"), std::string::npos) << "a status line on the caller's screen";
+
+  std::vector<std::string> info = world.Info(2);
+  ASSERT_EQ(info.size(), 14u);
+  EXPECT_EQ(info[0], "0");
+  EXPECT_EQ(info[4], "45");
+  EXPECT_EQ(info[5], "JOHN SMITH");
+  EXPECT_EQ(info[8], "1");
+  EXPECT_EQ(world.PlayerOnDisk(Gareth).On_Now, 0);
+  EXPECT_EQ(DecodeCasinoPlayer(ReadBytes(world.w.CasinoDir + "TGCPLAY.DAT")).RealName,
+            "John Smith");
+}
+
+// The BBS's SIGHUP on a hang-up reaches the module itself, which saves the
+// record and writes the INFO file back.
+TEST(TarnDoorVisit, AHangUpOnThePseudoTerminalEndsTheVisitWithItsRecordSaved) {
+  DoorWorld world;
+  std::string drop = world.Drop(DoorSys("COM1:", 2, "Bert Broken", 45, ""), "DOOR.SYS");
+  PtyRun run(DoorProgram, {drop, world.w.TarnDir, "/P0"});
+  ASSERT_TRUE(run.Started());
+  for (int more = 0; more < 3; ++more) {
+    ASSERT_TRUE(run.WaitForNext("MORE")) << run.Output();
+    run.Send("\r");
+  }
+  ASSERT_TRUE(run.WaitForNext("What is your choice?"));
+  kill(run.Pid(), SIGHUP);
+  Finished end = run.Finish();
+  EXPECT_EQ(end.exitCode, 1) << end.output;
+  HostPlayer after = world.PlayerOnDisk(Bert);
+  EXPECT_EQ(after.On_Now, 1);
+  EXPECT_EQ(after.HitPoints, 10) << "the repairs were committed";
+  ASSERT_EQ(world.Info(2).size(), 14u);
+}
+
+// DOOR32.SYS names the caller's socket, which the door inherits; the BBS
+// hands its telnet connection over as it is, so the module speaks telnet.
+// There is no terminal: no status line, no sysop keys.
+TEST(TarnDoorVisit, OnAnInheritedTelnetSocket) {
+  DoorWorld world;
+  SocketPair caller;
+  std::string drop = world.Drop(Door32Sys(2, caller.kit(), "Mary Jones", "Lady Ysolde", 50, 3),
+                                "DOOR32.SYS");
+  PtyOptions options;
+  options.Inherit = {caller.kit()};
+  PipeRun run(DoorProgram, {"--socket", drop, world.w.TarnDir, "/P0"}, options);
+  ASSERT_TRUE(run.Started());
+  ::close(caller.fds[0]);
+  caller.fds[0] = -1;
+  ByteReader bbs(caller.test());
+  LeaveAtOnce(bbs, "\r\n");  // telnet's Enter
+  EXPECT_TRUE(bbs.ReadToEnd()) << "the socket stays open until the module ends";
+  Finished end = run.Finish();
+  EXPECT_EQ(end.exitCode, 0) << end.output;
+  EXPECT_NE(bbs.Output().find("Returning to "), std::string::npos);
+  EXPECT_EQ(bbs.Output().find("Time left"), std::string::npos);
+  EXPECT_EQ(bbs.Output().rfind("\xFF\xFB\x01", 0), 0u) << "the module offers telnet's echo first";
+  std::vector<std::string> info = world.Info(3);
+  ASSERT_EQ(info.size(), 14u);
+  EXPECT_EQ(info[0], std::to_string(Ysolde));
+  EXPECT_EQ(info[4], "50");
+  EXPECT_EQ(world.PlayerOnDisk(Ysolde).On_Now, 0);
+}
+
+// A BBS that names a port: the door connects, gets the caller already
+// stripped of telnet, and holds the connection until the module ends; the
+// BBS closing it is a hang-up. The BBS runs the door on a terminal of its
+// own, which the module leaves alone: no status line, no sysop's console.
+TEST(TarnDoorVisit, OnAConnectionToThePortTheBbsNames) {
+  for (bool hangUp : {false, true}) {
+    SCOPED_TRACE(hangUp ? "the BBS closes the connection" : "the caller leaves");
+    DoorWorld world;
+    int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(server, 1), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length);
+    std::string port = std::to_string(ntohs(address.sin_port));
+    std::string drop =
+        world.Drop(Door32Sys(2, 0, "Tamsin Tinker", "Tam Tinker", 20, 5), "DOOR32.SYS");
+
+    PtyRun run(DoorProgram, {"--connect=" + port, drop, world.w.TarnDir, "/P0"});
+    ASSERT_TRUE(run.Started());
+    pollfd p{server, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 20'000), 1) << "the door did not connect";
+    int connection = ::accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
+    ::close(server);
+    ASSERT_GE(connection, 0);
+    ByteReader bbs(connection);
+    if (hangUp) {
+      for (int more = 0; more < 3; ++more) {
+        ASSERT_TRUE(bbs.WaitForNext("MORE")) << bbs.Output();
+        bbs.Send("\r");
+      }
+      ASSERT_TRUE(bbs.WaitForNext("What is your choice?")) << bbs.Output();
+      ::close(connection);
+      Finished end = run.Finish();
+      EXPECT_EQ(end.exitCode, 1) << end.output;
+      EXPECT_EQ(world.PlayerOnDisk(Tam).On_Now, 1);
+      EXPECT_EQ(world.Info(5).size(), 14u);
+      continue;
+    }
+    LeaveAtOnce(bbs, "\r");
+    EXPECT_TRUE(bbs.ReadToEnd());
+    ::close(connection);
+    Finished end = run.Finish();
+    EXPECT_EQ(end.exitCode, 0) << end.output;
+    EXPECT_NE(bbs.Output().find("Returning to "), std::string::npos);
+    EXPECT_EQ(bbs.Output().find("\xFF"), std::string::npos) << "no telnet on a stripped line";
+    EXPECT_EQ(end.output, "") << "the door's own terminal got nothing";
+    EXPECT_EQ(world.PlayerOnDisk(Tam).On_Now, 0);
+    EXPECT_EQ(world.Info(5)[4], "20");
+  }
+}
+
+// What the sysop is told when the door cannot go on; nothing is written.
+TEST(TarnDoorVisit, AMistakeIsToldInOneLineAndNothingIsWritten) {
+  DoorWorld world;
+  std::string stranger = world.Drop(DoorSys("COM1:", 2, "Zed Stranger", 45, "Zed"), "DOOR.SYS");
+  std::string broken = world.Drop({"COM1:", "38400"}, "SHORT.SYS");
+  std::string gareth = world.Drop(DoorSys("COM1:", 2, "John Smith", 45, ""), "GARETH.SYS");
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+  } cases[] = {
+      {{stranger, world.w.TarnDir},
+       "tarn_door: TARN has no player \"Zed Stranger\" (alias \"Zed\") in " + world.w.TarnDir +
+           "PLAYER.DAT: the caller must enter TARN first\n"},
+      {{broken, world.w.TarnDir},
+       "tarn_door: " + broken + " has 2 lines; DOOR.SYS has 52 (31 in its short form)\n"},
+      {{"--socket=99", gareth, world.w.TarnDir}, "tarn_door: --socket: descriptor 99 is not open\n"},
+      {{"--connect=1", gareth, world.w.TarnDir},
+       "tarn_door: cannot connect to the BBS on 127.0.0.1:1: Connection refused\n"},
+      {{"--connect=x", stranger, world.w.TarnDir},
+       "tarn_door: --connect: \"x\" is not a number of 0 or more\n"},
+      {{stranger}, "tarn_door: the drop file and TARN's directory are needed\n"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.line);
+    PipeRun run(DoorProgram, k.args);
+    Finished end = run.Finish();
+    EXPECT_EQ(end.exitCode, 1);
+    EXPECT_EQ(end.output.rfind(k.line, 0), 0u) << end.output;
+    EXPECT_FALSE(fs::exists(world.w.TarnDir + "INFO.2"));
+  }
+}
+
+}  // namespace
