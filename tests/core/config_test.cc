@@ -31,14 +31,7 @@ int CountOf(const std::string& text, const std::string& part) {
   return n;
 }
 
-// TGCASINO.LOG's lines without their date, time and node.
-std::vector<std::string> LogTexts(const TestCasino& t) {
-  std::vector<std::string> texts;
-  if (!std::filesystem::exists(t.module.file("TGCASINO.LOG"))) return texts;
-  for (const std::string& line : ReadTextLines(t.module.file("TGCASINO.LOG")))
-    texts.push_back(line.substr(line.find(": ") + 2));
-  return texts;
-}
+std::vector<std::string> LogTexts(const TestCasino& t) { return ModuleLogTexts(t.module.str()); }
 
 struct ConfigTest : ::testing::Test {
   TestCasino t;

@@ -67,14 +67,7 @@ struct PlayerDatabaseTest : ::testing::Test {
     EXPECT_TRUE(t.door.keys.empty()) << "the closing MORE prompt";
   }
   bool shown(const std::string& text) { return t.door.transcript.find(text) != std::string::npos; }
-  // TGCASINO.LOG's lines without their date, time and node.
-  std::vector<std::string> logged() {
-    std::vector<std::string> texts;
-    if (!std::filesystem::exists(t.module.file("TGCASINO.LOG"))) return texts;
-    for (const std::string& line : ReadTextLines(t.module.file("TGCASINO.LOG")))
-      texts.push_back(line.substr(line.find(": ") + 2));
-    return texts;
-  }
+  std::vector<std::string> logged() { return ModuleLogTexts(t.module.str()); }
   void expectNoLocks() {
     for (const char* name : {"TGCPLAY.DAX", "TGCBACK.DAX", "TGCTIME.DAX"})
       EXPECT_FALSE(FileExists(t.module.file(name))) << name;
