@@ -38,6 +38,7 @@ struct Casino {
   Random* random = nullptr;
   ExitChain exits;
 
+  std::string ProgramPath;    // the program's own resolved path
   std::string HomeDirectory;  // with its trailing "/"
   std::string ModuleTitle;
   bool VisitMode = false;

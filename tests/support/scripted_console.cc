@@ -4,6 +4,7 @@ ConsolePort::Input ScriptedPort::Read(std::string& bytes, int timeoutMs) {
   // A finite wait comes only inside an escape sequence: the pause after
   // the chunk has come.
   if (timeoutMs >= 0) return Input::Timeout;
+  if (OnKeyWait) OnKeyWait();
   if (chunks.empty()) return Input::Closed;
   if (chunks.front().Signal) return Input::Interrupted;
   bytes += chunks.front().Bytes;
@@ -14,6 +15,7 @@ ConsolePort::Input ScriptedPort::Read(std::string& bytes, int timeoutMs) {
 ScriptedConsole::ScriptedConsole(Clock& clock, bool utf8) : terminal_(utf8) {
   auto port = std::make_unique<ScriptedPort>(output_);
   port_ = port.get();
+  port_->OnKeyWait = [this] { waits_.push_back(ScreenText()); };
   console_ = std::make_unique<Console>(std::move(port), clock, utf8);
 }
 
@@ -27,4 +29,11 @@ Terminal& ScriptedConsole::Screen() {
   terminal_.Feed(std::string_view(output_).substr(fed_));
   fed_ = output_.size();
   return terminal_;
+}
+
+std::string ScriptedConsole::ScreenText() {
+  Terminal& t = Screen();
+  std::string text;
+  for (int r = 1; r <= 25; ++r) text += t.Utf8Row(r) + "\n";
+  return text;
 }

@@ -3,7 +3,9 @@
 // back: how tests drive the dialogs and the local screens of the sysop's
 // programs without a real terminal.
 #include <deque>
+#include <functional>
 #include <initializer_list>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -42,6 +44,8 @@ class ScriptedPort final : public ConsolePort {
     bool Signal = false;  // SIGTERM or SIGINT arrives here
   };
   std::deque<Chunk> chunks;
+  // Called at every wait for a key, before the next chunk comes.
+  std::function<void()> OnKeyWait;
 
  private:
   std::string& output_;
@@ -63,6 +67,11 @@ class ScriptedConsole {
   const std::string& Output() const { return output_; }
   // The terminal emulator, fed everything sent so far.
   Terminal& Screen();
+  // The whole screen as a reader sees it, rows joined by "\n".
+  std::string ScreenText();
+  // The screen at every wait for a key, in order: what each dialog showed
+  // while it waited for its answer.
+  const std::vector<std::string>& KeyWaits() const { return waits_; }
   // Ends the console as a program's end does (its terminal reset goes
   // out); only Output and Screen are of use after it.
   void Close() {
@@ -76,4 +85,5 @@ class ScriptedConsole {
   std::unique_ptr<Console> console_;
   Terminal terminal_;
   size_t fed_ = 0;
+  std::vector<std::string> waits_;
 };
