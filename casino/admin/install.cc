@@ -11,6 +11,7 @@
 namespace {
 
 constexpr const char* kInstallError = " TGCASINO Install Error:";
+constexpr const char* kCreatingInTarn = "Creating a new file in your TARN directory.";
 constexpr int kNameLength = 79;
 constexpr int kHandleLength = 20;
 constexpr int kBoardLength = 50;
@@ -24,11 +25,6 @@ std::string AskDirectory(SysopCommand& cmd, const char* label,
     if (HoldsProgram(directory, programs)) return directory;
     ShowMessage(cmd.console, kInstallError, error);
   }
-}
-
-std::string MissingFileText(const std::string& path, const std::string& creating,
-                            const std::string& used) {
-  return "Unable to find " + path + " file! ||" + creating + " |" + used;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -52,10 +48,8 @@ void InstallModule(SysopCommand& cmd, const std::string& listName, const std::st
                                  "directory path that contains the TARN game files!");
   v.ModuleListPath = k.HostDirectory + listName;
   if (!FileExists(v.ModuleListPath)) {
-    ShowMessage(console, kInstallError,
-                MissingFileText(v.ModuleListPath, "Creating a new file in your TARN directory.",
-                                "TARN Path used:  " + k.HostDirectory));
-    CreateModuleList(cmd);
+    CreateMissingFile(cmd, kInstallError, v.ModuleListPath, kCreatingInTarn,
+                      "TARN Path used:  " + k.HostDirectory, CreateModuleList);
   }
   CopyFileOver(v.ModuleListPath, k.HostDirectory + listName.substr(0, 8) + ".ZKI");
 
@@ -96,10 +90,8 @@ void InstallModule(SysopCommand& cmd, const std::string& listName, const std::st
 
   v.NewsPath = k.HostDirectory + NewsFileName;
   if (!FileExists(v.NewsPath)) {
-    ShowMessage(console, kInstallError,
-                MissingFileText(v.NewsPath, "Creating a new file in your TARN directory.",
-                                "TARN Path used:  " + k.HostDirectory));
-    CreateNewsFile(cmd);
+    CreateMissingFile(cmd, kInstallError, v.NewsPath, kCreatingInTarn,
+                      "TARN Path used:  " + k.HostDirectory, CreateNewsFile);
   }
   for (const char* line :
        {" ", "  `$The `@TARN Gambling Casino `$opened outside town today.",
@@ -109,11 +101,9 @@ void InstallModule(SysopCommand& cmd, const std::string& listName, const std::st
 
   v.EditorConfigPath = v.ProgramDirectory + EditorConfigName;
   if (!FileExists(v.EditorConfigPath)) {
-    ShowMessage(console, kInstallError,
-                MissingFileText(v.EditorConfigPath,
-                                "Creating the Player Database Editor's Config File.",
-                                "Path used:  " + v.ProgramDirectory));
-    CreateEditorConfig(cmd);
+    CreateMissingFile(cmd, kInstallError, v.EditorConfigPath,
+                      "Creating the Player Database Editor's Config File.",
+                      "Path used:  " + v.ProgramDirectory, CreateEditorConfig);
   }
   ShowMessage(console, " TGCASINO INSTALL SUCCESS: ", "TARN Gambling Casino IGM Install Completed");
 }

@@ -84,10 +84,9 @@ void RemoveModule(SysopCommand& cmd, const std::string& listName, const std::str
   const std::string temporaryList = tarn + "3RDPARTY.xyz";
 
   if (!FileExists(v.ModuleListPath)) {
-    ShowMessage(console, " UN-INSTALL ERROR #2: ",
-                "Unable to find " + v.ModuleListPath + " file! ||" +
-                    "Creating a new file in your TARN directory. |" + "TARN Path used:  " + tarn);
-    CreateModuleList(cmd);
+    CreateMissingFile(cmd, " UN-INSTALL ERROR #2: ", v.ModuleListPath,
+                      "Creating a new file in your TARN directory.", "TARN Path used:  " + tarn,
+                      CreateModuleList);
   }
   TryDeleteFile(installCopy);
   CopyFileOver(v.ModuleListPath, removalCopy);
@@ -118,10 +117,10 @@ void RemoveModule(SysopCommand& cmd, const std::string& listName, const std::str
     ShowMessage(console, " TGCASINO UNINSTALL SUCCESS: ",
                 "Un-Install Notice was added to Lognow.txt file.");
   } else {
-    ShowMessage(console, " UN-INSTALL ERROR #3:",
-                "Unable to find " + v.NewsPath + " file! ||" + "Creating a new TARN Daily News file. |" +
-                    "TARN Path used:  " + tarn);
-    CreateNewsFile(cmd);
+    // A new news file, without the notice.
+    CreateMissingFile(cmd, " UN-INSTALL ERROR #3:", v.NewsPath,
+                      "Creating a new TARN Daily News file.", "TARN Path used:  " + tarn,
+                      CreateNewsFile);
   }
   ShowMessage(console, " TGCASINO UNINSTALL SUCCESS: ",
               "First stage of T. G. Casino Un-Install is completed. ||Executing the IGM Data Files "

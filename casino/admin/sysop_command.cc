@@ -104,6 +104,13 @@ void CreateTextFile(SysopCommand& cmd, const std::string& path,
 
 }  // namespace
 
+void CreateMissingFile(SysopCommand& cmd, const char* title, const std::string& path,
+                       const std::string& creating, const std::string& used,
+                       void (*create)(SysopCommand&)) {
+  ShowMessage(cmd.console, title, "Unable to find " + path + " file! ||" + creating + " |" + used);
+  create(cmd);
+}
+
 void CreateModuleList(SysopCommand& cmd) {
   const std::string& path = cmd.Values.ModuleListPath;
   CreateTextFile(cmd, path, ModuleListHeader());

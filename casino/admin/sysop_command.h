@@ -68,5 +68,10 @@ void LimitKidsPerDay(SysopCommand& cmd);
 
 // The files created when missing, each with its notice.
 void CreateModuleList(SysopCommand& cmd);
+// A missing file told in a dialog ("Unable to find " path " file! ||"
+// creating " |" used), then made by create.
+void CreateMissingFile(SysopCommand& cmd, const char* title, const std::string& path,
+                       const std::string& creating, const std::string& used,
+                       void (*create)(SysopCommand&));
 void CreateNewsFile(SysopCommand& cmd);
 void CreateEditorConfig(SysopCommand& cmd);

@@ -157,6 +157,16 @@ TEST(Remove, OtherLinesAreKeptWholeAndTheOldQuirksStay) {
                   "/BBS/UNRELATED /N*", "`2Unrelated"}));
 }
 
+TEST(Remove, AListOfOneHugeLineWithoutALineEndKeepsItWhole) {
+  RemoveWorld w;
+  const std::string huge = "/bbs/other /N* " + std::string(1 << 20, 'h');
+  WriteBytes(w.Tarn + "3RDPARTY.DAT", CrLf(w.Entry()) + huge);
+  EXPECT_EQ(w.Remove({"y", Enter}), 0) << ::testing::PrintToString(w.ErrorLines);
+  EXPECT_EQ(w.TarnFile("3RDPARTY.DAT"), huge + "\r\n");
+  EXPECT_EQ(w.TarnFile("3RDPARTY.ZKR"), CrLf(w.Entry()) + huge);
+  w.ExpectNothingLeftBehind();
+}
+
 TEST(Remove, FromAnotherPathNothingMatchesAndTheListStaysAsItWas) {
   RemoveWorld w;
   const std::string list = CrLf(Join({{"/bbs/x /N*", "`1X"}, w.Entry()}));
