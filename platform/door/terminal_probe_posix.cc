@@ -17,13 +17,11 @@ constexpr const char kProbe[] = "\r\xC3\xA9\x1b[6n";
 constexpr const char kErase[] = "\r\x1b[K";
 constexpr int kAnswerMs = 300;
 
-class PollWaiter final : public DoorWaiter {
- public:
-  int Wait(pollfd* fds, int count, int timeoutMs) override {
-    int n = ::poll(fds, static_cast<nfds_t>(count), timeoutMs);
-    return n < 0 ? 0 : n;
-  }
-};
+int WaitForAnswer(DoorWaiter* waiter, pollfd& p, int timeoutMs) {
+  if (waiter) return waiter->Wait(&p, 1, timeoutMs);
+  int n = ::poll(&p, 1, timeoutMs);
+  return n < 0 ? 0 : n;
+}
 
 // The column of a cursor position report (ESC [ row ; column R) in bytes,
 // or 0 while there is none.
@@ -48,8 +46,6 @@ int ReportedColumn(const std::string& bytes) {
 }  // namespace
 
 bool TerminalAnswersUtf8(int in, int out, Clock& clock, DoorWaiter* waiter, int timeoutMs) {
-  PollWaiter pollWaiter;
-  if (!waiter) waiter = &pollWaiter;
   std::string sent = kProbe;
   if (::write(out, sent.data(), sent.size()) != static_cast<ssize_t>(sent.size())) return false;
   // Keys typed meanwhile go with the answer: the visit's first MORE prompt
@@ -59,7 +55,8 @@ bool TerminalAnswersUtf8(int in, int out, Clock& clock, DoorWaiter* waiter, int 
   int64_t deadline = clock.MonotonicMs() + timeoutMs;
   for (int64_t left = timeoutMs; column == 0 && left > 0; left = deadline - clock.MonotonicMs()) {
     pollfd p{in, POLLIN, 0};
-    if (waiter->Wait(&p, 1, static_cast<int>(left)) <= 0 || !(p.revents & POLLIN)) continue;
+    if (WaitForAnswer(waiter, p, static_cast<int>(left)) <= 0) continue;
+    if (!(p.revents & POLLIN)) break;  // the terminal has gone
     char buf[64];
     ssize_t n = ::read(in, buf, sizeof buf);
     if (n <= 0) break;
