@@ -8,23 +8,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
 
 #include "tools/load_visits.h"
-
-namespace {
-
-DayStamp Today() {
-  time_t now = time(nullptr);
-  tm local{};
-  localtime_r(&now, &local);
-  return DayStamp{static_cast<uint16_t>(local.tm_year + 1900),
-                  static_cast<uint16_t>(local.tm_mon + 1), static_cast<uint16_t>(local.tm_mday)};
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   int callers = argc > 1 ? std::atoi(argv[1]) : 240;
@@ -41,7 +28,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     LoadWorld world = MakeLoadWorld(root + "/", TGC_BINARY_DIR "/TGCASINO", callers);
-    const DayStamp day = Today();
+    const DayStamp day = LocalToday();
     auto start = std::chrono::steady_clock::now();
     std::vector<HostResult> results = RunLoadVisits(world, callers);
     double seconds =

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -216,6 +217,14 @@ ScreenAccount ReadScreens(const HostPlayer& start, const std::string& output) {
     if (line.find("Turned player's On_Now TARN Stat off.") != std::string::npos) a.Completed = true;
   }
   return a;
+}
+
+DayStamp LocalToday() {
+  time_t now = time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  return DayStamp{static_cast<uint16_t>(local.tm_year + 1900),
+                  static_cast<uint16_t>(local.tm_mon + 1), static_cast<uint16_t>(local.tm_mday)};
 }
 
 LoadReport CheckLoadWorld(const LoadWorld& world, const std::vector<HostResult>& results,

@@ -52,6 +52,9 @@ ScreenAccount ReadScreens(const HostPlayer& start, const std::string& output);
 // (when no visit hit it) and CASINO.DAT's other lines as made; TARN's other
 // files untouched; no lock, temporary or OUT file left. Returns the
 // problems found, none when all is well.
+// Today's date on this machine's clock, as the visits date the day book.
+DayStamp LocalToday();
+
 struct LoadReport {
   std::vector<std::string> Problems;
   int CoinsFed = 0;

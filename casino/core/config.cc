@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "common/files.h"
@@ -51,42 +52,41 @@ bool SamePath(const std::string& a, const std::string& b) {
 }
 
 // Fills empty fields and pulls numbers back into range; every repair marks
-// the configuration for rewriting.
-void RepairConfig(Casino& c) {
+// the configuration for rewriting and is logged for the sysop.
+void RepairConfig(Casino& c, const std::string& path) {
   CasinoConfig& k = c.Config;
   Screen& s = c.screen;
-  auto fill = [&](std::string& field, const std::string& value) {
+  auto repaired = [&](const char* field, const std::string& was, const std::string& now) {
+    c.ConfigDirty = true;
+    LogForSysop(c, path + ": " + field + " " + was + ", set to " + now);
+  };
+  auto fill = [&](std::string& field, const char* name, const std::string& value) {
     if (!field.empty()) return;
     field = value;
-    c.ConfigDirty = true;
+    repaired(name, "was empty", "\"" + value + "\"");
   };
-  fill(k.HostDirectory, AbsoluteDirectory(c.Host.HostDirectory));
-  fill(k.ModuleDirectory, c.HomeDirectory);
-  fill(k.SysopName, "** Unknown Sysop Name");
-  fill(k.SysopHandle, "** Unknown Handle");
-  fill(k.BoardName, "** Unknown BBS Name");
-  if (k.MaxVisitsPerDay == 0) {
-    k.MaxVisitsPerDay = 10;
-    c.ConfigDirty = true;
-  }
-  if (k.MaxVisitsPerDay > 20) {
-    k.MaxVisitsPerDay = 20;
-    c.ConfigDirty = true;
-  }
-  fill(k.JackpotWinner, "** No Winner yet");
-  if (k.JackpotAmount <= 0) {
-    k.JackpotAmount = 0;
-    c.ConfigDirty = true;
-  }
+  auto number = [&](auto& field, const char* name, int64_t value) {
+    repaired(name, "was " + std::to_string(field), std::to_string(value));
+    field = static_cast<std::remove_reference_t<decltype(field)>>(value);
+  };
+  fill(k.HostDirectory, "the TARN directory", AbsoluteDirectory(c.Host.HostDirectory));
+  fill(k.ModuleDirectory, "the module directory", c.HomeDirectory);
+  fill(k.SysopName, "the sysop's name", "** Unknown Sysop Name");
+  fill(k.SysopHandle, "the sysop's TARN name", "** Unknown Handle");
+  fill(k.BoardName, "the board's name", "** Unknown BBS Name");
+  if (k.MaxVisitsPerDay == 0) number(k.MaxVisitsPerDay, "the visits per day", 10);
+  if (k.MaxVisitsPerDay > 20) number(k.MaxVisitsPerDay, "the visits per day", 20);
+  fill(k.JackpotWinner, "the jackpot winner", "** No Winner yet");
+  // A jackpot of 0 is rewritten as it stands: no damage to tell of.
+  if (k.JackpotAmount < 0) number(k.JackpotAmount, "the jackpot", 0);
+  if (k.JackpotAmount == 0) c.ConfigDirty = true;
   if (k.MaxKidsPerDay <= 0) {
-    k.MaxKidsPerDay = 250;
-    c.ConfigDirty = true;
+    number(k.MaxKidsPerDay, "the children per day", 250);
     NewLines(s, 1);
     ShowLine(s, "  `0NOTICE:  `!Reset Invalid `0Kids Sold/Day Limit `!config value to `$250.");
   }
   if (k.MaxKidsPerDay > 500) {
-    k.MaxKidsPerDay = 500;
-    c.ConfigDirty = true;
+    number(k.MaxKidsPerDay, "the children per day", 500);
     NewLines(s, 1);
     ShowLine(s, "  `0NOTICE:  `!Reset Invalid `0Kids Sold/Day Limit `!config value to `$500.");
   }
@@ -112,7 +112,7 @@ void LoadConfig(Casino& c) {
     lines = ReadTextLines(path);
   }
   c.Config = ParseCasinoConfig(lines);
-  RepairConfig(c);
+  RepairConfig(c, path);
 
   c.Flags.IsDevelopmentBoard = UpperCase(c.Config.BoardName) == DevelopmentBoardName;
   c.Flags.IsSysopVisit =

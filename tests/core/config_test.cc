@@ -31,6 +31,8 @@ int CountOf(const std::string& text, const std::string& part) {
   return n;
 }
 
+std::vector<std::string> LogTexts(const TestCasino& t) { return ModuleLogTexts(t.module.str()); }
+
 struct ConfigTest : ::testing::Test {
   TestCasino t;
   std::string configPath() { return t.module.file("CASINO.DAT"); }
@@ -65,6 +67,12 @@ TEST_F(ConfigTest, FiveLineFileIsCompletedAndRewrittenWithNineLines) {
       << t.door.transcript;
   // One pause after the repairs, one after the rewrite.
   EXPECT_EQ(morePrompts(), 2);
+  // Each repair of the damaged file is logged for the sysop.
+  const std::string path = configPath() + ": ";
+  EXPECT_EQ(LogTexts(t), (std::vector<std::string>{
+                             path + "the visits per day was 0, set to 10",
+                             path + "the jackpot winner was empty, set to \"** No Winner yet\"",
+                             path + "the children per day was 0, set to 250"}));
   EXPECT_TRUE(t.door.keys.empty());
   EXPECT_FALSE(FileExists(t.module.file("CASINO.DAX")));
 }
@@ -83,6 +91,7 @@ TEST_F(ConfigTest, UnchangedInstalledFileIsNeitherRepairedNorRewritten) {
   EXPECT_FALSE(t.c.ConfigDirty);
   EXPECT_EQ(t.c.Config.SysopHandle, "Ednarella");
   EXPECT_EQ(t.c.Config.JackpotAmount, 5000);
+  EXPECT_TRUE(LogTexts(t).empty());
 }
 
 TEST_F(ConfigTest, NumberLinesArePulledIntoRange) {
@@ -91,21 +100,22 @@ TEST_F(ConfigTest, NumberLinesArePulledIntoRange) {
     int wantVisits, wantJackpot, wantKids;
     std::string notice;  // "" when none is shown
     bool rewritten;
+    std::string log;     // the repair's line in TGCASINO.LOG after the path, "" for none
   };
   const std::string kids250 = "NOTICE:  Reset Invalid Kids Sold/Day Limit config value to 250.";
   const std::string kids500 = "NOTICE:  Reset Invalid Kids Sold/Day Limit config value to 500.";
   const std::vector<Case> cases = {
-      {"300", "5000", "250", 20, 5000, 250, "", true},  // 300 keeps 44 in 8 bits
-      {"0", "5000", "250", 10, 5000, 250, "", true},
-      {"21", "5000", "250", 20, 5000, 250, "", true},
-      {"276", "5000", "250", 20, 5000, 250, "", false},  // 276 & 255 == 20
-      {"7x", "5000", "12abc", 7, 5000, 12, "", false},
-      {"10", "", "250", 10, 0, 250, "", true},
-      {"10", "-40", "250", 10, 0, 250, "", true},
-      {"10", "5000", "501", 10, 5000, 500, kids500, true},
-      {"10", "5000", "-3", 10, 5000, 250, kids250, true},
-      {"10", "5000", "0", 10, 5000, 250, kids250, true},
-      {"10", "5000", "500", 10, 5000, 500, "", false},
+      {"300", "5000", "250", 20, 5000, 250, "", true, "the visits per day was 44, set to 20"},
+      {"0", "5000", "250", 10, 5000, 250, "", true, "the visits per day was 0, set to 10"},
+      {"21", "5000", "250", 20, 5000, 250, "", true, "the visits per day was 21, set to 20"},
+      {"276", "5000", "250", 20, 5000, 250, "", false, ""},  // 276 & 255 == 20
+      {"7x", "5000", "12abc", 7, 5000, 12, "", false, ""},
+      {"10", "", "250", 10, 0, 250, "", true, ""},  // an empty jackpot is no damage
+      {"10", "-40", "250", 10, 0, 250, "", true, "the jackpot was -40, set to 0"},
+      {"10", "5000", "501", 10, 5000, 500, kids500, true, "the children per day was 501, set to 500"},
+      {"10", "5000", "-3", 10, 5000, 250, kids250, true, "the children per day was -3, set to 250"},
+      {"10", "5000", "0", 10, 5000, 250, kids250, true, "the children per day was 0, set to 250"},
+      {"10", "5000", "500", 10, 5000, 500, "", false, ""},
   };
   for (const Case& k : cases) {
     TestCasino t;
@@ -131,6 +141,9 @@ TEST_F(ConfigTest, NumberLinesArePulledIntoRange) {
     lines[7] = std::to_string(k.wantJackpot);
     lines[8] = std::to_string(k.wantKids);
     EXPECT_EQ(ReadBytes(t.module.file("CASINO.DAT")), k.rewritten ? CrLf(lines) : original);
+    std::vector<std::string> logged;
+    if (!k.log.empty()) logged.push_back(t.module.file("CASINO.DAT") + ": " + k.log);
+    EXPECT_EQ(LogTexts(t), logged);
   }
 }
 

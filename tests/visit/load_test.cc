@@ -4,8 +4,6 @@
 // screens said, and nothing else changed or was left behind.
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 #include "common/files.h"
 #include "tests/support/fakes.h"
 #include "tools/load_visits.h"
@@ -13,14 +11,6 @@
 namespace {
 
 constexpr int Callers = 50;
-
-DayStamp Today() {
-  time_t now = time(nullptr);
-  tm local{};
-  localtime_r(&now, &local);
-  return DayStamp{static_cast<uint16_t>(local.tm_year + 1900),
-                  static_cast<uint16_t>(local.tm_mon + 1), static_cast<uint16_t>(local.tm_mday)};
-}
 
 std::string Listed(const std::vector<std::string>& problems) {
   std::string text;
@@ -31,10 +21,10 @@ std::string Listed(const std::vector<std::string>& problems) {
 TEST(Load, FiftyVisitsAtOnceLoseNothing) {
   TempDir root;
   LoadWorld world = MakeLoadWorld(root.str(), TGC_BINARY_DIR "/TGCASINO", Callers);
-  const DayStamp day = Today();
+  const DayStamp day = LocalToday();
   std::vector<HostResult> results = RunLoadVisits(world, Callers);
   // A new day starting among the visits rightly starts a new day book.
-  if (EncodeDayStamp(Today()) != EncodeDayStamp(day)) GTEST_SKIP() << "midnight passed";
+  if (EncodeDayStamp(LocalToday()) != EncodeDayStamp(day)) GTEST_SKIP() << "midnight passed";
   LoadReport report = CheckLoadWorld(world, results, day);
   EXPECT_TRUE(report.Problems.empty()) << Listed(report.Problems) << results[0].Output;
   // Every visit fed the machine; the jackpot has every coin (the check above
@@ -50,9 +40,9 @@ TEST(Load, FiftyVisitsAtOnceLoseNothing) {
 TEST(Load, TheChecksFindWhatTheScreensContradict) {
   TempDir root;
   LoadWorld world = MakeLoadWorld(root.str(), TGC_BINARY_DIR "/TGCASINO", 2);
-  const DayStamp day = Today();
+  const DayStamp day = LocalToday();
   std::vector<HostResult> results = RunLoadVisits(world, 2);
-  if (EncodeDayStamp(Today()) != EncodeDayStamp(day)) GTEST_SKIP() << "midnight passed";
+  if (EncodeDayStamp(LocalToday()) != EncodeDayStamp(day)) GTEST_SKIP() << "midnight passed";
   std::vector<std::string> before = CheckLoadWorld(world, results, day).Problems;
   ASSERT_TRUE(before.empty()) << Listed(before);
 
