@@ -71,7 +71,10 @@ TEST(FieldChange, EachQuestionRefusesWhatIsOutOfRangeAndChangesOnlyItsField) {
         EXPECT_EQ(world.Bytes(), before) << "nothing written while the dialog is open";
       });
     }
-    run.sc.Type({k.typed, Enter, "q", Enter});
+    run.sc.Type({k.typed, Enter});
+    std::string atOnce;
+    run.sc.Then([&] { atOnce = world.Bytes(); });
+    run.sc.Type({"q", Enter});
     EXPECT_EQ(run.Run(), 0) << run.ScreenText();
     EXPECT_NE(asked.find(k.label), std::string::npos) << asked;
     EXPECT_NE(asked.find(k.title), std::string::npos) << asked;
@@ -80,6 +83,7 @@ TEST(FieldChange, EachQuestionRefusesWhatIsOutOfRangeAndChangesOnlyItsField) {
       EXPECT_NE(refusedScreen.find(k.refusal), std::string::npos) << refusedScreen;
     }
     const std::string after = world.Bytes();
+    EXPECT_EQ(atOnce, after) << "written as soon as the answer was given, not at Q";
     ASSERT_EQ(after.size(), before.size());
     ASSERT_FALSE(k.bytes.empty());
     EXPECT_EQ(after.substr(k.offset, k.bytes.size()), k.bytes);
