@@ -21,10 +21,7 @@ int main(int argc, char** argv) {
   options.Cycles = argc > 1 ? std::atoi(argv[1]) : 30;
   options.Rounds = 3;
   options.Seed = argc > 2 ? static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)) : 1;
-  std::string program = argc > 3 ? argv[3]
-                                 : (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() /
-                                    "TGCASINO")
-                                       .string();
+  std::string program = argc > 3 ? argv[3] : TGC_BINARY_DIR "/TGCASINO";
   std::string root = (std::filesystem::temp_directory_path() / "tgc-killbench-XXXXXX").string();
   if (!mkdtemp(root.data())) {
     std::perror("mkdtemp");

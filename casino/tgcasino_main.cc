@@ -1,7 +1,4 @@
 // TGCASINO: the casino module for TARN, and the sysop's tool.
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -10,21 +7,12 @@
 
 #include "casino/core/casino.h"
 #include "casino/core/entry.h"
+#include "common/paths.h"
 #include "platform/system/clock.h"
 #include "platform/system/random.h"
 #include "platform/terminal/terminal_signals.h"
 
 namespace {
-
-// The program's own file with links resolved, so HomeDirectory is where the
-// program really lives even when it is started through a symbolic link.
-std::string OwnPath(const char* argv0) {
-  char buffer[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n > 0) return std::string(buffer, static_cast<size_t>(n));
-  if (argv0 && realpath(argv0, buffer)) return buffer;
-  return argv0 ? argv0 : "";
-}
 
 // A caller's Ctrl-C or Ctrl-\, typed while the terminal still has its
 // signal keys on, must not end the visit even in the program's first
@@ -43,7 +31,7 @@ int main(int argc, char** argv) {
   c.random = &SystemRandom();
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
-    return RunProgram(c, OwnPath(argc > 0 ? argv[0] : nullptr), args);
+    return RunProgram(c, OwnProgramPath(argc > 0 ? argv[0] : nullptr), args);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "TGCASINO: %s\n", e.what());
     return EXIT_FAILURE;

@@ -1,5 +1,7 @@
 #include "common/paths.h"
 
+#include <unistd.h>
+
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -27,4 +29,12 @@ std::string AbsoluteDirectory(const std::string& directory) {
   if (error) return AddBackslash(directory);
   std::string text = absolute.lexically_normal().string();
   return AddBackslash(text);
+}
+
+std::string OwnProgramPath(const char* argv0) {
+  char buffer[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n > 0) return std::string(buffer, static_cast<size_t>(n));
+  if (argv0 && realpath(argv0, buffer)) return buffer;
+  return argv0 ? argv0 : "";
 }

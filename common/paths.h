@@ -17,3 +17,8 @@ bool SameDirectory(const std::string& a, const std::string& b);
 // relative path is taken from the working directory, "." and ".." are
 // folded away, links are kept as the sysop wrote them; trailing "/".
 std::string AbsoluteDirectory(const std::string& directory);
+
+// The running program's own file with links resolved (argv0 is the fallback
+// where /proc is missing), so a program started through a link still finds
+// its own directory.
+std::string OwnProgramPath(const char* argv0);

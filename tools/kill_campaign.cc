@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <map>
 #include <random>
 #include <set>
@@ -16,6 +15,7 @@
 #include "common/program_end.h"
 #include "common/records.h"
 #include "tools/host_sim.h"
+#include "tools/load_visits.h"
 #include "tools/sample_world.h"
 
 namespace {
@@ -139,14 +139,6 @@ bool IsLockName(const std::string& name) {
          name == "INFO.X" || name == "OUT.X";
 }
 
-DayStamp Today() {
-  time_t now = time(nullptr);
-  tm local{};
-  localtime_r(&now, &local);
-  return DayStamp{static_cast<uint16_t>(local.tm_year + 1900), static_cast<uint16_t>(local.tm_mon + 1),
-                  static_cast<uint16_t>(local.tm_mday)};
-}
-
 double MsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -157,7 +149,7 @@ class Campaign {
       : w_(MakeSampleWorld(root, program)), options_(options), random_(options.Seed) {
     original_ = Bytes(w_.TarnDir + "PLAYER.DAT");
     config_ = Bytes(w_.CasinoDir + "CASINO.DAT");
-    day_ = Today();
+    day_ = LocalToday();
   }
 
   CampaignReport Run() {
@@ -294,7 +286,7 @@ class Campaign {
 
   void CheckModuleFiles() {
     if (Bytes(w_.CasinoDir + "CASINO.DAT") != config_) Fault("CASINO.DAT changed");
-    if (EncodeDayStamp(Today()) != EncodeDayStamp(day_)) return;  // midnight passed: a new day
+    if (EncodeDayStamp(LocalToday()) != EncodeDayStamp(day_)) return;  // midnight passed: a new day
     if (Bytes(w_.CasinoDir + "TGCTIME.DAT") != EncodeDayStamp(day_)) Fault("TGCTIME.DAT is not today");
     CheckDayBook("TGCPLAY.DAT", true);
     CheckDayBook("TGCBACK.DAT", false);

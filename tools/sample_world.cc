@@ -118,10 +118,20 @@ void RemoveVisitLeftovers(const SampleWorld& w) {
   }
 }
 
+// TGCEDIT goes beside TGCASINO when it was built beside it.
 void CopyProgram(const SampleWorld& w, const std::string& program) {
   if (program.empty()) return;
   fs::copy_file(program, w.Program, fs::copy_options::overwrite_existing);
   chmod(w.Program.c_str(), 0755);
+  std::string editor = DirectoryOf(program) + "TGCEDIT";
+  if (!fs::exists(editor)) return;
+  fs::copy_file(editor, w.CasinoDir + "TGCEDIT", fs::copy_options::overwrite_existing);
+  chmod((w.CasinoDir + "TGCEDIT").c_str(), 0755);
+}
+
+// As INSTALL writes it: the program directory, where TGCEDIT runs.
+void WriteEditorConfig(const SampleWorld& w) {
+  if (!fs::exists(w.CasinoDir + "TGCEDIT.CFG")) WriteLines(w.CasinoDir + "TGCEDIT.CFG", {w.CasinoDir});
 }
 
 }  // namespace
@@ -130,6 +140,7 @@ SampleWorld RefreshSampleWorld(const std::string& root, const std::string& progr
   SampleWorld w = WorldAt(root);
   RemoveVisitLeftovers(w);
   WriteSampleInfo(w, 1, 0, true);
+  WriteEditorConfig(w);
   CopyProgram(w, program);
   return w;
 }
@@ -211,6 +222,7 @@ SampleWorld MakeSampleWorld(const std::string& root, const std::string& program)
   config.JackpotAmount = 100'000;
   config.MaxKidsPerDay = 250;
   WriteLines(w.CasinoDir + "CASINO.DAT", FormatCasinoConfig(config));
+  WriteEditorConfig(w);
 
   CopyProgram(w, program);
   return w;

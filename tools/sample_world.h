@@ -2,7 +2,8 @@
 // A small TARN world in a directory, for the run command and for tests:
 //   <root>/tarn/    TARN.EXE (an empty stand-in), PLAYER.DAT, INFO.1,
 //                   MARRAGE.DAT, MARBARD.DAT, 3RDPARTY.DAT, LOGNOW.TXT
-//   <root>/casino/  TGCASINO (a copy of the program) and CASINO.DAT
+//   <root>/casino/  TGCASINO (a copy of the program), TGCEDIT when it was
+//                   built beside it, CASINO.DAT and TGCEDIT.CFG
 #include <string>
 #include <vector>
 

@@ -38,12 +38,17 @@ struct Casino {
   Random* random = nullptr;
   ExitChain exits;
 
+  std::string ProgramPath;    // the program's own resolved path
   std::string HomeDirectory;  // with its trailing "/"
   std::string ModuleTitle;
   bool VisitMode = false;
 
   CasinoConfig Config;
   bool ConfigDirty = false;
+  // The jackpot as this visit loaded it, and whether this visit hit it: at
+  // exit only the visit's own change goes into the shared file.
+  int32_t JackpotLoaded = 0;
+  bool JackpotWon = false;
 
   CasinoPlayer Player;
   uint32_t PlayerIndex = 0;

@@ -1,7 +1,11 @@
 #include "casino/core/config.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "common/files.h"
@@ -13,6 +17,8 @@
 namespace {
 
 constexpr const char* ConfigFileName = "CASINO.DAT";
+constexpr size_t JackpotWinnerLine = 6;  // counted from 0
+constexpr size_t JackpotAmountLine = 7;
 
 // The maker's own boards: their installations keep the maker's names.
 constexpr const char* DevelopmentBoardName = "HARBOR KEEP";
@@ -46,42 +52,41 @@ bool SamePath(const std::string& a, const std::string& b) {
 }
 
 // Fills empty fields and pulls numbers back into range; every repair marks
-// the configuration for rewriting.
-void RepairConfig(Casino& c) {
+// the configuration for rewriting and is logged for the sysop.
+void RepairConfig(Casino& c, const std::string& path) {
   CasinoConfig& k = c.Config;
   Screen& s = c.screen;
-  auto fill = [&](std::string& field, const std::string& value) {
+  auto repaired = [&](const char* field, const std::string& was, const std::string& now) {
+    c.ConfigDirty = true;
+    LogForSysop(c, path + ": " + field + " " + was + ", set to " + now);
+  };
+  auto fill = [&](std::string& field, const char* name, const std::string& value) {
     if (!field.empty()) return;
     field = value;
-    c.ConfigDirty = true;
+    repaired(name, "was empty", "\"" + value + "\"");
   };
-  fill(k.HostDirectory, AbsoluteDirectory(c.Host.HostDirectory));
-  fill(k.ModuleDirectory, c.HomeDirectory);
-  fill(k.SysopName, "** Unknown Sysop Name");
-  fill(k.SysopHandle, "** Unknown Handle");
-  fill(k.BoardName, "** Unknown BBS Name");
-  if (k.MaxVisitsPerDay == 0) {
-    k.MaxVisitsPerDay = 10;
-    c.ConfigDirty = true;
-  }
-  if (k.MaxVisitsPerDay > 20) {
-    k.MaxVisitsPerDay = 20;
-    c.ConfigDirty = true;
-  }
-  fill(k.JackpotWinner, "** No Winner yet");
-  if (k.JackpotAmount <= 0) {
-    k.JackpotAmount = 0;
-    c.ConfigDirty = true;
-  }
+  auto number = [&](auto& field, const char* name, int64_t value) {
+    repaired(name, "was " + std::to_string(field), std::to_string(value));
+    field = static_cast<std::remove_reference_t<decltype(field)>>(value);
+  };
+  fill(k.HostDirectory, "the TARN directory", AbsoluteDirectory(c.Host.HostDirectory));
+  fill(k.ModuleDirectory, "the module directory", c.HomeDirectory);
+  fill(k.SysopName, "the sysop's name", "** Unknown Sysop Name");
+  fill(k.SysopHandle, "the sysop's TARN name", "** Unknown Handle");
+  fill(k.BoardName, "the board's name", "** Unknown BBS Name");
+  if (k.MaxVisitsPerDay == 0) number(k.MaxVisitsPerDay, "the visits per day", 10);
+  if (k.MaxVisitsPerDay > 20) number(k.MaxVisitsPerDay, "the visits per day", 20);
+  fill(k.JackpotWinner, "the jackpot winner", "** No Winner yet");
+  // A jackpot of 0 is rewritten as it stands: no damage to tell of.
+  if (k.JackpotAmount < 0) number(k.JackpotAmount, "the jackpot", 0);
+  if (k.JackpotAmount == 0) c.ConfigDirty = true;
   if (k.MaxKidsPerDay <= 0) {
-    k.MaxKidsPerDay = 250;
-    c.ConfigDirty = true;
+    number(k.MaxKidsPerDay, "the children per day", 250);
     NewLines(s, 1);
     ShowLine(s, "  `0NOTICE:  `!Reset Invalid `0Kids Sold/Day Limit `!config value to `$250.");
   }
   if (k.MaxKidsPerDay > 500) {
-    k.MaxKidsPerDay = 500;
-    c.ConfigDirty = true;
+    number(k.MaxKidsPerDay, "the children per day", 500);
     NewLines(s, 1);
     ShowLine(s, "  `0NOTICE:  `!Reset Invalid `0Kids Sold/Day Limit `!config value to `$500.");
   }
@@ -107,7 +112,7 @@ void LoadConfig(Casino& c) {
     lines = ReadTextLines(path);
   }
   c.Config = ParseCasinoConfig(lines);
-  RepairConfig(c);
+  RepairConfig(c, path);
 
   c.Flags.IsDevelopmentBoard = UpperCase(c.Config.BoardName) == DevelopmentBoardName;
   c.Flags.IsSysopVisit =
@@ -152,6 +157,8 @@ void LoadConfig(Casino& c) {
     SaveConfig(c);
     MorePrompt(s);
   }
+  c.JackpotLoaded = c.Config.JackpotAmount;
+  c.JackpotWon = false;
 }
 
 void SaveConfig(Casino& c) {
@@ -159,6 +166,34 @@ void SaveConfig(Casino& c) {
   {
     FileLock lock(*c.screen.clock, path);
     WriteTextLinesAtomically(path, FormatCasinoConfig(c.Config));
+  }
+  c.ConfigDirty = false;
+}
+
+void SaveJackpot(Casino& c) {
+  std::string path = ModuleFile(c, ConfigFileName);
+  {
+    FileLock lock(*c.screen.clock, path);
+    std::vector<std::string> lines;
+    if (FileExists(path)) lines = ReadTextLines(path);
+    // Lines lost from the file since the start are filled from this visit's
+    // copy as it was loaded, rather than left for the next repair to default.
+    CasinoConfig loaded = c.Config;
+    loaded.JackpotAmount = c.JackpotLoaded;
+    std::vector<std::string> own = FormatCasinoConfig(loaded);
+    for (size_t k = lines.size(); k < own.size(); ++k) lines.push_back(own[k]);
+
+    // A negative amount in the file is taken as 0, as the start-up repair
+    // takes it; the sum stops at the 32-bit limit.
+    int64_t now = std::max<int32_t>(ParseCasinoConfig(lines).JackpotAmount, 0);
+    int64_t change = int64_t{c.Config.JackpotAmount} - c.JackpotLoaded;
+    int32_t amount = static_cast<int32_t>(
+        std::clamp<int64_t>(now + change, 0, std::numeric_limits<int32_t>::max()));
+    lines[JackpotAmountLine] = std::to_string(amount);
+    if (c.JackpotWon) lines[JackpotWinnerLine] = c.Config.JackpotWinner;
+    WriteTextLinesAtomically(path, lines);
+    c.Config.JackpotAmount = amount;
+    c.JackpotLoaded = amount;  // a second save adds nothing twice
   }
   c.ConfigDirty = false;
 }
@@ -173,7 +208,8 @@ int CleanLockFiles(Casino& c) {
       "CASINO.DAT", "TGCPLAY.DAT", "TGCBACK.DAT", "TGCTIME.DAT", "TGCUSAGE.TXT", "TGCEDIT.CFG",
   };
   static const std::vector<std::string> HostFiles = {
-      "INFO.#", "OUT.#", "PLAYER.DAT", "MARRAGE.DAT", "MARBARD.DAT", "LOGNOW.TXT", "3RDPARTY.DAT",
+      "INFO.#",      "OUT.#",       "PLAYER.DAT",   "MARRAGE.DAT",  "MARBARD.DAT",
+      "LOGNOW.TXT",  "3RDPARTY.DAT", "3RDPARTY.ZKI", "3RDPARTY.ZKR", "3RDPARTY.BAK",
   };
   int count = 0;
   for (const char* name : LockNames) {

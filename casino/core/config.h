@@ -10,6 +10,13 @@
 void LoadConfig(Casino& c);
 // Rewrites CASINO.DAT whole from c.Config and clears ConfigDirty.
 void SaveConfig(Casino& c);
+// The jackpot at the end of a visit. Other nodes feed the same jackpot and
+// the sysop may change the file meanwhile, so under one hold of its lock
+// CASINO.DAT is read again, this visit's change of the jackpot is added to
+// the amount it holds now, the winner is set only when this visit hit the
+// jackpot, every other line stays as the file holds it, and the file is
+// written back. Clears ConfigDirty.
+void SaveJackpot(Casino& c);
 // Deletes the lock files of the module's own data files that were left
 // behind (standing longer than a lock wait breaks them); returns how many.
 int CleanLockFiles(Casino& c);

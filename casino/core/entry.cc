@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "casino/admin/sysop_command.h"
 #include "casino/core/player_database.h"
 #include "casino/core/visit.h"
 #include "casino/host/host_files.h"
@@ -14,12 +15,6 @@ constexpr const char* ProgramName = "TARN Gambling Casino";
 // keyboard gets longer.
 constexpr int LocalInactivityMinutes = 15;
 constexpr int RemoteInactivityMinutes = 4;
-
-// The sysop commands whose dialogs this build does not carry yet.
-void SayNotAvailable(const std::string& word) {
-  std::printf("TGCASINO %s is not available in this build.\n", word.c_str());
-  std::fflush(stdout);
-}
 
 // The host interface's step was installed before ours at start-up, so it
 // runs after ModuleExitStep: it goes to the bottom of the chain.
@@ -48,6 +43,7 @@ void StartProgram(Casino& c, const std::string& programPath) {
   c.VisitMode = false;
   InstallExitStep(c.exits, [&c] { ModuleExitStep(c); });
   c.ModuleTitle = std::string("`!") + ProgramName + "`0" + ProgramVersion;
+  c.ProgramPath = programPath;
   c.HomeDirectory = DirectoryOf(programPath);
 }
 
@@ -61,7 +57,7 @@ void DispatchCommand(Casino& c, const std::vector<std::string>& args,
   }
   if (args.empty()) ShowCommandUsage(c);
   if (word == "INSTALL" || word == "CONFIG" || word == "REMOVE") {
-    SayNotAvailable(word);
+    RunSysopCommandAtConsole(c, args);
     return;
   }
   if (word == "REPORT") {

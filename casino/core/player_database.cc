@@ -351,6 +351,8 @@ void RestorePlayerDatabase(Casino& c) {
     FillPlayerRecord(c);
     CreatePlayerDatabase(c);
     BackUpPlayerDatabase(c);
+    LogForSysop(c, ModuleFile(c, PlayFileName) + ": gone, and no backup " + back +
+                       ": started anew with this visit's player only");
     NewLines(s, 1);
     ShowLine(s, "  `!Finished recreating the new IGM Player Database files.");
   } else {
@@ -371,6 +373,7 @@ void RestorePlayerDatabase(Casino& c) {
     }
     NewLines(s, 1);
     if (FileExists(ModuleFile(c, PlayFileName))) {
+      LogForSysop(c, ModuleFile(c, PlayFileName) + ": gone; restored from " + back);
       ShowLine(s, "  `!Player Database File Restoration was `$successful.");
       ShowLine(s, "  `!The `0TGCPLAY.DAT `!file was recreated from its backup.");
     } else {
@@ -378,6 +381,9 @@ void RestorePlayerDatabase(Casino& c) {
       ShowLine(s, "  `!Creating brand new player database file now.");
       NewLines(s, 1);
       CreatePlayerDatabase(c);
+      LogForSysop(c, ModuleFile(c, PlayFileName) + ": gone, and the copy of " + back +
+                         " failed: started anew with this visit's player only; today's other "
+                         "records are lost");
       ShowLine(s, "  `!A new `$TGCPLAY.DAT `!file has been created.");
       NewLines(s, 1);
       ShowLine(s, "  `!All records for other IGM Users were unfortunately `@LOST!");

@@ -182,7 +182,7 @@ void FinishVisit(Casino& c) {
   if (c.ConfigDirty) {
     ShowLine(s, "  `0Updating the `$Jackpot Prize `0amount in IGM Config file.");
     NewLines(s, 1);
-    SaveConfig(c);
+    SaveJackpot(c);
   }
   ShowLine(s, StatsCheckLine);
   RepairNegativeStats(c);

@@ -146,6 +146,7 @@ void PullLever(Casino& c) {
       c.Config.JackpotAmount = static_cast<int32_t>(
           std::min<int64_t>(payout, std::numeric_limits<int32_t>::max()));
       c.Config.JackpotWinner = c.Host.Player.Name;
+      c.JackpotWon = true;
       c.ConfigDirty = true;
       break;
     }

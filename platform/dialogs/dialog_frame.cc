@@ -9,7 +9,7 @@ namespace {
 constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8',
                kBottomRight = '\xBC', kHorizontal = '\xCD', kVertical = '\xBA';
 // The focused button's edges.
-constexpr char kFocusLeft = '\x10', kFocusRight = '\x11';
+constexpr char kFocusLeft = '[', kFocusRight = ']';
 
 std::string_view Trimmed(std::string_view s) {
   size_t first = s.find_first_not_of(' ');
@@ -131,7 +131,13 @@ void DialogFrame::Paint(std::string_view text, int foreground, int background) {
   if (text.empty()) return;
   if (console_.Foreground() != foreground) console_.SetForeground(foreground);
   if (console_.Background() != background) console_.SetBackground(background);
-  console_.Write(text);
+  // Texts may come from files: a control byte must not reach the terminal
+  // as one, nor move the cursor out of the dialog.
+  std::string shown(text);
+  for (char& ch : shown) {
+    if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = ' ';
+  }
+  console_.Write(shown);
 }
 
 void DialogFrame::CentreText(int row, std::string_view line, int colour) {

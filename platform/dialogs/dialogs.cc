@@ -18,7 +18,7 @@ constexpr size_t kNumberLength = 11;  // "-2147483648"
 constexpr int kMessageTextRows = 19;
 constexpr int kPromptTextRows = 17;
 // The scroll marks beside a field with more text than it shows.
-constexpr char kMoreLeft = '\x11', kMoreRight = '\x10';
+constexpr char kMoreLeft = '\xAE', kMoreRight = '\xAF';  // « »
 
 const DialogButton OkButton{"   ~O~K   ", 1};
 const DialogButton CancelButton{" ~C~ancel ", 2};

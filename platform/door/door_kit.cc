@@ -24,7 +24,12 @@ constexpr int kYellow = 14;
 constexpr int64_t kMinuteMs = 60'000;
 constexpr int kTickMs = 1000;        // status line and limits
 constexpr int kEscapeWaitMs = 150;   // a lone Escape is one with nothing after it
-constexpr int kLocalRows = 24;       // row 25 is the status line
+// The module's screen is 80 by 25, on a terminal of at least 80 by 24 (the
+// status line then takes row 24 instead of row 25).
+constexpr int kScreenColumns = 80;
+constexpr int kScreenRows = 25;
+constexpr int kSmallestRows = 24;
+constexpr int64_t kMessageHoldMs = 2000;  // a limit's message before the closing clear
 // Output waits here until the program waits; a screen larger than this
 // goes in more than one piece.
 constexpr size_t kBufferLimit = 8192;
@@ -69,27 +74,29 @@ class DoorKit final : public DoorIO {
       local_.decoder = KeyDecoder(localUtf8_);
       local_.open = st.LocalIn >= 0;
       hasLocalScreen_ = st.LocalOut >= 0;
+      localPlain_ = st.LocalPlain;
     }
     session_.Local = !callerLink_;
+    if (visit_ && hasLocalScreen_) FitLocalTerminal(st);
     statusLine_ = hadStatusLine_ = visit_ && hasLocalScreen_;
-    // Alone on the local terminal, the kit's screen is the 24 rows above
-    // the status line, so its cursor is where the terminal's is.
-    if (statusLine_ && !callerLink_) screen_ = VirtualScreen(kLocalRows);
+    // Alone on the local terminal, the kit's screen is the rows above the
+    // status line, so its cursor is where the terminal's is.
+    if (statusLine_ && !callerLink_) screen_ = VirtualScreen(statusRow_ - 1);
     startMs_ = lastKeyMs_ = lastStatusMs_ = clock_.MonotonicMs();
     if (statusLine_) {
-      // Rows 1 to 24 scroll; the status line stays put below them.
-      SendLocalRaw("\x1b[1;24r\x1b[2J\x1b[1;1f");
+      // The rows above the status line scroll; it stays put below them.
+      SendLocalRaw("\x1b[1;" + std::to_string(statusRow_ - 1) + "r\x1b[2J\x1b[1;1f");
       DrawStatusLine();
     }
   }
 
   ~DoorKit() override {
     FlushCaller();
-    if (hasLocalScreen_) {
+    if (hasLocalScreen_ && !localPlain_) {
       // Whole screen scrolling again, plain colours, no status line; the
       // shell's prompt comes on the bottom row.
       std::string reset = hadStatusLine_ ? "\x1b[r" : "";
-      reset += "\x1b[0m" + AnsiCursor(1, 25) + AnsiClearToEnd;
+      reset += "\x1b[0m" + AnsiCursor(1, statusRow_) + AnsiClearToEnd;
       SendLocalRaw(reset);
     }
     FlushLocal();
@@ -103,7 +110,11 @@ class DoorKit final : public DoorIO {
     SendLocal(localUtf8_ ? Cp437ToUtf8(text) : Cp437ForTerminal(text));
   }
 
-  void NewLine() override { Write("\r\n"); }
+  void NewLine() override {
+    screen_.NewLine();
+    SendCaller("\r\n");
+    SendLocal(localPlain_ ? "\n" : "\r\n");
+  }
 
   void SetForeground(int colour) override {
     screen_.SetForeground(colour);
@@ -122,7 +133,7 @@ class DoorKit final : public DoorIO {
   void MoveCursor(int column, int row) override {
     screen_.MoveCursor(column, row);
     SendCaller(AnsiCursor(screen_.CursorColumn(), screen_.CursorRow()));
-    SendLocal(AnsiCursor(screen_.CursorColumn(), LocalRow(screen_.CursorRow())));
+    SendLocalControl(AnsiCursor(screen_.CursorColumn(), LocalRow(screen_.CursorRow())));
   }
 
   void MoveCursorBy(int columns, int rows) override {
@@ -161,6 +172,9 @@ class DoorKit final : public DoorIO {
 
   bool CallerGone() override {
     if (!signalled_) PollSignal();
+    // A sysop's command has no caller: its pauses stand even once a
+    // scripted keyboard has ended.
+    if (!visit_) return signalled_;
     if (!lineClosed_) PollLineClosed();
     return callerGone_ || hungUp_ || signalled_ || lineClosed_;
   }
@@ -266,19 +280,45 @@ class DoorKit final : public DoorIO {
     if (::poll(&p, 1, 0) == 1 && ::read(signalFd_, buf, sizeof buf) > 0) signalled_ = true;
   }
 
-  void SendBoth(const std::string& seq) {
-    SendCaller(seq);
-    SendLocal(seq);
+  // Output that is not on a terminal (a report run from a script) gets the
+  // text and its line ends, none of the screen's control sequences.
+  void SendLocalControl(const std::string& seq) {
+    if (!localPlain_) SendLocal(seq);
   }
 
-  int LocalRow(int row) const { return statusLine_ ? std::min(row, kLocalRows) : row; }
+  void SendBoth(const std::string& seq) {
+    SendCaller(seq);
+    SendLocalControl(seq);
+  }
+
+  int LocalRow(int row) const { return statusLine_ ? std::min(row, statusRow_ - 1) : row; }
+
+  // The status line goes on row 25, or on row 24 of a 24-row terminal; a
+  // larger terminal keeps the 80 by 25 picture at its top left. A terminal
+  // too small for a visit gets one line: a local visit cannot start, a
+  // caller's visit goes on without the sysop's copy of the screen.
+  void FitLocalTerminal(const DoorStreams& st) {
+    int columns = st.LocalColumns > 0 ? st.LocalColumns : kScreenColumns;
+    int rows = st.LocalRows > 0 ? st.LocalRows : kScreenRows;
+    if (columns >= kScreenColumns && rows >= kSmallestRows) {
+      statusRow_ = std::min(rows, kScreenRows);
+      return;
+    }
+    std::string line = "This terminal has " + std::to_string(columns) + " columns and " +
+                       std::to_string(rows) + " rows; a visit needs at least " +
+                       std::to_string(kScreenColumns) + " columns and " +
+                       std::to_string(kSmallestRows) + " rows.";
+    if (!callerLink_) throw DoorError(line);
+    hasLocalScreen_ = false;
+    if (!localLink_->Send(line + "\r\n")) localGone_ = true;
+  }
 
   void DrawStatusLine() {
     std::string text = StatusLineText(session_, statusMode_, MinutesLeft());
     if (localUtf8_) text = Cp437ToUtf8(text);
     // Save the cursor, draw in black on grey, come back to the screen's
     // cursor and colours.
-    SendLocalRaw("\x1b" "7" + AnsiCursor(1, 25) + "\x1b[0;30;47m" + text + "\x1b" "8");
+    SendLocalRaw("\x1b" "7" + AnsiCursor(1, statusRow_) + "\x1b[0;30;47m" + text + "\x1b" "8");
   }
 
   // --- Waiting for input ---
@@ -377,7 +417,7 @@ class DoorKit final : public DoorIO {
     SetForeground(kLightRed);
     Write("( *** User Time limit Has Expired *** )");
     NewLine();
-    EndVisit();
+    EndVisitAfterMessage();
   }
 
   // The kit's own pauses, as the program's: the screen goes out first, and
@@ -396,7 +436,7 @@ class DoorKit final : public DoorIO {
     SetForeground(kLightRed);
     WriteCentred("User KeyBoard Input Time Has Been Exceeded!!!");
     WriteCentred("Exiting Program!");
-    EndVisit();
+    EndVisitAfterMessage();
   }
 
   [[noreturn]] void ThrowOut() {
@@ -405,6 +445,13 @@ class DoorKit final : public DoorIO {
     SetForeground(kLightRed);
     Write("Sorry, the SYSOP has terminated " + session_.ProgramName + "!");
     NewLine();
+    EndVisitAfterMessage();
+  }
+
+  // A limit's message stays on the caller's screen a moment before the
+  // closing clear, so the caller sees why the visit ended.
+  [[noreturn]] void EndVisitAfterMessage() {
+    Pause(kMessageHoldMs);
     EndVisit();
   }
 
@@ -437,7 +484,7 @@ class DoorKit final : public DoorIO {
   void Chat() {
     chatPending_ = false;
     chatting_ = true;
-    int fg = Foreground(), bg = Background();
+    const VirtualScreen before = screen_;
     NewLine();
     SetForeground(kYellow);
     Write("( The SYSOP breaks in for a chat )");
@@ -448,13 +495,41 @@ class DoorKit final : public DoorIO {
       Flush();
       Pump(NextWaitMs());
     }
-    NewLine();
-    SetForeground(kYellow);
-    Write("( Chat ended )");
-    NewLine();
-    SetForeground(fg);
-    SetBackground(bg);
+    // Back to the screen the caller was on, as if the chat never was.
+    Redraw(before);
     lastKeyMs_ = clock_.MonotonicMs();
+  }
+
+  // Draws a remembered screen again cell by cell, then puts the cursor and
+  // the colours back where they were.
+  void Redraw(const VirtualScreen& shown) {
+    SetBackground(0);
+    ClearScreen();
+    for (int row = 1; row <= shown.RowCount(); ++row) {
+      int last = VirtualScreen::Columns;
+      auto blank = [&](int col) {
+        const Cell& cell = shown.At(col, row);
+        return cell.Ch == ' ' && cell.Bg == 0;
+      };
+      while (last > 0 && blank(last)) --last;
+      if (last == 0) continue;
+      MoveCursor(1, row);
+      std::string run;
+      for (int col = 1; col <= last; ++col) {
+        const Cell& cell = shown.At(col, row);
+        if (cell.Fg != Foreground() || cell.Bg != Background()) {
+          Write(run);
+          run.clear();
+          if (cell.Fg != Foreground()) SetForeground(cell.Fg);
+          if (cell.Bg != Background()) SetBackground(cell.Bg);
+        }
+        run += cell.Ch;
+      }
+      Write(run);
+    }
+    SetForeground(shown.Foreground());
+    SetBackground(shown.Background());
+    MoveCursor(shown.CursorColumn(), shown.CursorRow());
   }
 
   void ChatKey(const KeyEvent& e, bool fromLocal) {
@@ -492,6 +567,8 @@ class DoorKit final : public DoorIO {
   InputSide caller_;
   InputSide local_;
   bool hasLocalScreen_ = false;
+  bool localPlain_ = false;
+  int statusRow_ = kScreenRows;
   bool statusLine_ = false;
   bool hadStatusLine_ = false;
   StatusMode statusMode_ = StatusMode::Normal;

@@ -77,6 +77,12 @@ struct DoorStreams {
   int LocalIn = -1;        // -1: no local keyboard
   int LocalOut = -1;       // -1: no local screen
   bool LocalUtf8 = false;
+  // The local terminal's size; 0 when it cannot say (taken as 80 by 25).
+  int LocalColumns = 0;
+  int LocalRows = 0;
+  // The local output is no terminal (a file, a pipe): text and line ends
+  // only, LF alone for a line end.
+  bool LocalPlain = false;
   int SignalFd = -1;       // readable when SIGHUP or SIGTERM came
   bool Visit = true;       // limits, status line and sysop keys
   int PausePercent = 100;
@@ -89,6 +95,15 @@ struct DoorStreams {
 // waiter may be null for poll().
 std::unique_ptr<DoorIO> OpenDoorStreams(const DoorStreams& streams, const DoorSession& session,
                                         Clock& clock, DoorWaiter* waiter = nullptr);
+
+// Asks the terminal on in and out (in raw mode) whether it draws UTF-8: a
+// two-byte character, then a cursor position report. False when it answers
+// that the character took two columns, or does not answer in timeoutMs.
+// waiter may be null for poll().
+bool TerminalAnswersUtf8(int in, int out, Clock& clock, DoorWaiter* waiter, int timeoutMs);
+// The local console's encoding: the locale's word where a locale is set,
+// otherwise the terminal's own answer.
+bool LocalConsoleUtf8(int in, int out, Clock& clock);
 
 // Opens a serial line for a caller: 8 data bits, no parity, 1 stop bit at
 // the given rate (the current rate when it is 0 or not a standard one),

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <climits>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -86,6 +87,14 @@ class OwnedDoor final : public DoorIO {
   std::unique_ptr<DoorIO> kit_;
 };
 
+// The terminal's columns and rows; left as they are when it cannot say.
+void TerminalSize(int fd, int& columns, int& rows) {
+  winsize size{};
+  if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return;
+  columns = size.ws_col;
+  rows = size.ws_row;
+}
+
 }  // namespace
 
 int DoorSignalFd() {
@@ -145,7 +154,8 @@ std::unique_ptr<DoorIO> OpenDoor(const DoorOptions& options, const DoorSession& 
     raw = std::make_unique<RawMode>(STDIN_FILENO);
     st.LocalIn = STDIN_FILENO;
     st.LocalOut = STDOUT_FILENO;
-    st.LocalUtf8 = LocaleIsUtf8();
+    st.LocalUtf8 = LocalConsoleUtf8(STDIN_FILENO, STDOUT_FILENO, clock);
+    TerminalSize(STDOUT_FILENO, st.LocalColumns, st.LocalRows);
   };
 
   if (options.Local || (options.Handle.empty() && session.Port == 0)) {
@@ -181,7 +191,8 @@ std::unique_ptr<DoorIO> OpenLocalConsole(Clock& clock) {
   auto raw = std::make_unique<RawMode>(STDIN_FILENO);
   st.LocalIn = STDIN_FILENO;
   st.LocalOut = STDOUT_FILENO;
-  st.LocalUtf8 = LocaleIsUtf8();
+  st.LocalPlain = !isatty(STDOUT_FILENO);
+  st.LocalUtf8 = LocalConsoleUtf8(STDIN_FILENO, STDOUT_FILENO, clock);
   DoorSession session;
   session.Local = true;
   auto kit = OpenDoorStreams(st, session, clock);

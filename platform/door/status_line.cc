@@ -5,10 +5,15 @@
 std::string StatusLineText(const DoorSession& s, StatusMode mode, int minutesLeft) {
   std::string text;
   switch (mode) {
-    case StatusMode::Normal:
-      text = " " + s.ProgramName + " | " + s.CallerName + " | Node " + std::to_string(s.Node) +
-             " | Time left " + std::to_string(minutesLeft) + " | F1 Help";
+    case StatusMode::Normal: {
+      // The caller's name gives way, so the time left and the hint stay.
+      std::string head = " " + s.ProgramName + " | ";
+      std::string tail = " | Node " + std::to_string(s.Node) + " | Time left " +
+                         std::to_string(minutesLeft) + " | F1 Help";
+      size_t room = head.size() + tail.size() < 80 ? 80 - head.size() - tail.size() : 0;
+      text = head + s.CallerName.substr(0, room) + tail;
       break;
+    }
     case StatusMode::Help:
       text = " F2 Caller  F3 Program  F5 Chat  F7 +5 min  F8 -5 min  F10 Throw out";
       break;

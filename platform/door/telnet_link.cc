@@ -115,11 +115,13 @@ class TelnetLink final : public DoorLink {
     out_.clear();
   }
 
-  // Enter is CR LF or CR NUL on the wire; either is one CR.
+  // Enter is CR LF or CR NUL on the wire; either is one CR. A bare LF, as
+  // nc and many scripts send it, is Enter too.
   void Data(char ch) {
     bool afterCr = afterCr_;
     afterCr_ = ch == '\r';
     if (afterCr && (ch == '\n' || ch == '\0')) return;
+    if (ch == '\n') ch = '\r';
     if (keys_) *keys_ += ch;
   }
 

@@ -19,3 +19,5 @@ class RawMode {
 
 // Whether the locale (LC_ALL, else LC_CTYPE, else LANG) names UTF-8.
 bool LocaleIsUtf8();
+// Whether any of LC_ALL, LC_CTYPE and LANG is set at all.
+bool LocaleIsSet();

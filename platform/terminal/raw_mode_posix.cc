@@ -62,6 +62,14 @@ RawMode::~RawMode() {
   gSavedFd = -1;
 }
 
+bool LocaleIsSet() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return true;
+  }
+  return false;
+}
+
 bool LocaleIsUtf8() {
   const char* value = nullptr;
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {

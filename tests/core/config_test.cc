@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/records.h"
 #include "common/owners.h"
 #include "tests/support/fakes.h"
 
@@ -29,6 +30,8 @@ int CountOf(const std::string& text, const std::string& part) {
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
 }
+
+std::vector<std::string> LogTexts(const TestCasino& t) { return ModuleLogTexts(t.module.str()); }
 
 struct ConfigTest : ::testing::Test {
   TestCasino t;
@@ -64,6 +67,12 @@ TEST_F(ConfigTest, FiveLineFileIsCompletedAndRewrittenWithNineLines) {
       << t.door.transcript;
   // One pause after the repairs, one after the rewrite.
   EXPECT_EQ(morePrompts(), 2);
+  // Each repair of the damaged file is logged for the sysop.
+  const std::string path = configPath() + ": ";
+  EXPECT_EQ(LogTexts(t), (std::vector<std::string>{
+                             path + "the visits per day was 0, set to 10",
+                             path + "the jackpot winner was empty, set to \"** No Winner yet\"",
+                             path + "the children per day was 0, set to 250"}));
   EXPECT_TRUE(t.door.keys.empty());
   EXPECT_FALSE(FileExists(t.module.file("CASINO.DAX")));
 }
@@ -82,6 +91,7 @@ TEST_F(ConfigTest, UnchangedInstalledFileIsNeitherRepairedNorRewritten) {
   EXPECT_FALSE(t.c.ConfigDirty);
   EXPECT_EQ(t.c.Config.SysopHandle, "Ednarella");
   EXPECT_EQ(t.c.Config.JackpotAmount, 5000);
+  EXPECT_TRUE(LogTexts(t).empty());
 }
 
 TEST_F(ConfigTest, NumberLinesArePulledIntoRange) {
@@ -90,21 +100,22 @@ TEST_F(ConfigTest, NumberLinesArePulledIntoRange) {
     int wantVisits, wantJackpot, wantKids;
     std::string notice;  // "" when none is shown
     bool rewritten;
+    std::string log;     // the repair's line in TGCASINO.LOG after the path, "" for none
   };
   const std::string kids250 = "NOTICE:  Reset Invalid Kids Sold/Day Limit config value to 250.";
   const std::string kids500 = "NOTICE:  Reset Invalid Kids Sold/Day Limit config value to 500.";
   const std::vector<Case> cases = {
-      {"300", "5000", "250", 20, 5000, 250, "", true},  // 300 keeps 44 in 8 bits
-      {"0", "5000", "250", 10, 5000, 250, "", true},
-      {"21", "5000", "250", 20, 5000, 250, "", true},
-      {"276", "5000", "250", 20, 5000, 250, "", false},  // 276 & 255 == 20
-      {"7x", "5000", "12abc", 7, 5000, 12, "", false},
-      {"10", "", "250", 10, 0, 250, "", true},
-      {"10", "-40", "250", 10, 0, 250, "", true},
-      {"10", "5000", "501", 10, 5000, 500, kids500, true},
-      {"10", "5000", "-3", 10, 5000, 250, kids250, true},
-      {"10", "5000", "0", 10, 5000, 250, kids250, true},
-      {"10", "5000", "500", 10, 5000, 500, "", false},
+      {"300", "5000", "250", 20, 5000, 250, "", true, "the visits per day was 44, set to 20"},
+      {"0", "5000", "250", 10, 5000, 250, "", true, "the visits per day was 0, set to 10"},
+      {"21", "5000", "250", 20, 5000, 250, "", true, "the visits per day was 21, set to 20"},
+      {"276", "5000", "250", 20, 5000, 250, "", false, ""},  // 276 & 255 == 20
+      {"7x", "5000", "12abc", 7, 5000, 12, "", false, ""},
+      {"10", "", "250", 10, 0, 250, "", true, ""},  // an empty jackpot is no damage
+      {"10", "-40", "250", 10, 0, 250, "", true, "the jackpot was -40, set to 0"},
+      {"10", "5000", "501", 10, 5000, 500, kids500, true, "the children per day was 501, set to 500"},
+      {"10", "5000", "-3", 10, 5000, 250, kids250, true, "the children per day was -3, set to 250"},
+      {"10", "5000", "0", 10, 5000, 250, kids250, true, "the children per day was 0, set to 250"},
+      {"10", "5000", "500", 10, 5000, 500, "", false, ""},
   };
   for (const Case& k : cases) {
     TestCasino t;
@@ -130,6 +141,9 @@ TEST_F(ConfigTest, NumberLinesArePulledIntoRange) {
     lines[7] = std::to_string(k.wantJackpot);
     lines[8] = std::to_string(k.wantKids);
     EXPECT_EQ(ReadBytes(t.module.file("CASINO.DAT")), k.rewritten ? CrLf(lines) : original);
+    std::vector<std::string> logged;
+    if (!k.log.empty()) logged.push_back(t.module.file("CASINO.DAT") + ": " + k.log);
+    EXPECT_EQ(LogTexts(t), logged);
   }
 }
 
@@ -359,6 +373,72 @@ TEST_F(ConfigTest, SaveConfigWritesTheNineLinesAndClearsTheFlag) {
             CrLf({"/tarn/", "/tarn/casino/", "Sy", "Op", "Board", "12", "Winner", "-7", "300"}));
   EXPECT_FALSE(t.c.ConfigDirty);
   EXPECT_FALSE(FileExists(t.module.file("CASINO.DAX")));
+}
+
+// The jackpot at exit: this visit loaded 5,000 and leaves it at 5,150
+// (six coins fed), whatever else happened to CASINO.DAT meanwhile.
+TEST_F(ConfigTest, SaveJackpotAddsThisVisitsChangeToWhatTheFileHoldsNow) {
+  struct Case {
+    const char* label;
+    bool won;                                  // this visit hit the jackpot
+    std::vector<std::string> fileAtExit;       // empty: the file is gone
+    std::vector<std::string> expected;
+  };
+  const std::vector<std::string> base = installed();
+  auto with = [&](std::initializer_list<std::pair<size_t, std::string>> changes) {
+    std::vector<std::string> lines = base;
+    for (const auto& [line, text] : changes) lines[line] = text;
+    return lines;
+  };
+  const std::vector<Case> cases = {
+      {"nobody else", false, base, with({{7, "5150"}})},
+      {"another node fed 200", false, with({{7, "5200"}}), with({{7, "5350"}})},
+      {"another node won meanwhile", false, with({{6, "Gwen"}, {7, "90000"}}),
+       with({{6, "Gwen"}, {7, "90150"}})},
+      {"this visit won", true, with({{7, "5200"}}), with({{6, "Johnny"}, {7, "5350"}})},
+      {"the sysop changed other lines", false,
+       with({{2, "New Sysop"}, {5, "7"}, {8, "300"}}),
+       with({{2, "New Sysop"}, {5, "7"}, {7, "5150"}, {8, "300"}})},
+      {"a name longer than its field is kept whole", false,
+       with({{2, std::string(70, 'n')}}), with({{2, std::string(70, 'n')}, {7, "5150"}})},
+      {"a negative jackpot counts as none", false, with({{7, "-40"}}), with({{7, "150"}})},
+      {"the sum stops at the 32-bit limit", false, with({{7, "2147483600"}}),
+       with({{7, "2147483647"}})},
+      {"a line after the nine is kept", false, [&] { auto l = base; l.push_back("extra"); return l; }(),
+       [&] { auto l = with({{7, "5150"}}); l.push_back("extra"); return l; }()},
+      {"cut to five lines: the rest from this visit's copy", false,
+       std::vector<std::string>(base.begin(), base.begin() + 5), with({{7, "5150"}})},
+      {"gone: written anew from this visit's copy", false, {}, with({{7, "5150"}})},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    TestCasino t;
+    t.c.Host.Player.Name = "Johnny";
+    std::vector<std::string> start = base;
+    WriteBytes(t.module.file("CASINO.DAT"), CrLf(start));
+    t.c.Config = ParseCasinoConfig(start);
+    t.c.JackpotLoaded = t.c.Config.JackpotAmount;
+    t.c.Config.JackpotAmount += 150;
+    if (k.won) {
+      t.c.Config.JackpotWinner = "Johnny";
+      t.c.JackpotWon = true;
+    }
+    t.c.ConfigDirty = true;
+    if (k.fileAtExit.empty()) {
+      std::filesystem::remove(t.module.file("CASINO.DAT"));
+    } else {
+      WriteBytes(t.module.file("CASINO.DAT"), CrLf(k.fileAtExit));
+    }
+
+    SaveJackpot(t.c);
+
+    EXPECT_EQ(ReadBytes(t.module.file("CASINO.DAT")), CrLf(k.expected));
+    EXPECT_FALSE(t.c.ConfigDirty);
+    EXPECT_FALSE(FileExists(t.module.file("CASINO.DAX")));
+    // Saved twice, the change is added once.
+    SaveJackpot(t.c);
+    EXPECT_EQ(ReadBytes(t.module.file("CASINO.DAT")), CrLf(k.expected));
+  }
 }
 
 TEST_F(ConfigTest, CleanLockFilesDeletesTheModulesLocksOnly) {

@@ -2,7 +2,9 @@
 // wiring to the door kit, and the exit chain under every kind of end.
 #include "casino/core/entry.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <new>
 
@@ -75,18 +77,36 @@ TEST(StartProgram, BuildsTitleAndHomeDirectoryAndHeadsTheExitChain) {
   t.c.exits.Steps.clear();
 }
 
-TEST(Dispatch, SysopWordsInAnyCaseSayTheyAreNotInThisBuild) {
+// Standard input from /dev/null for the life of the object, as for a
+// command started by a script.
+struct NoTerminal {
+  NoTerminal() : saved(dup(0)) {
+    int null = open("/dev/null", O_RDONLY);
+    dup2(null, 0);
+    close(null);
+  }
+  ~NoTerminal() {
+    dup2(saved, 0);
+    close(saved);
+  }
+  int saved;
+};
+
+TEST(Dispatch, SysopWordsInAnyCaseWithoutATerminalSayInOneLineThatTheyNeedOne) {
   const std::pair<const char*, const char*> cases[] = {
       {"install", "INSTALL"}, {"Config", "CONFIG"}, {"REMOVE", "REMOVE"}};
   for (const auto& [word, shown] : cases) {
     TestCasino t;
-    CaptureStdout();
+    NoTerminal script;
+    CaptureStderr();
     int code = RunTgcasino(t, {word, "extra"});
-    EXPECT_EQ(GetCapturedStdout(),
-              std::string("TGCASINO ") + shown + " is not available in this build.\n");
-    EXPECT_EQ(code, 0) << word;
+    EXPECT_EQ(GetCapturedStderr(), std::string("TGCASINO: ") + shown +
+                                       " needs a terminal: run it at the console of the BBS "
+                                       "machine, with its keyboard and screen.\n");
+    EXPECT_EQ(code, 1) << word;
     EXPECT_EQ(t.door.transcript, "") << word;
     EXPECT_FALSE(t.c.VisitMode) << word;
+    EXPECT_TRUE(std::filesystem::is_empty(t.module.path())) << "nothing written, nothing logged";
   }
 }
 
@@ -280,13 +300,16 @@ TEST(RunToEnd, AFatalErrorIsLoggedOnceAPlannedEndNever) {
 }
 
 TEST(ExitChain, RunsOnceOnANormalEndAndOnAPlannedEnd) {
-  const std::vector<std::string> cases[] = {{"CONFIG"}, {"REPORT"}};
-  for (const auto& args : cases) {
+  const std::pair<std::vector<std::string>, int> cases[] = {{{"CONFIG"}, 1}, {{"REPORT"}, 0}};
+  for (const auto& [args, code] : cases) {
     TestCasino t;
     OlderStep older;
     older.Install(t);
+    NoTerminal script;  // CONFIG refuses to start
     CaptureStdout();
-    EXPECT_EQ(RunTgcasino(t, args), 0) << args[0];
+    CaptureStderr();
+    EXPECT_EQ(RunTgcasino(t, args), code) << args[0];
+    GetCapturedStderr();
     GetCapturedStdout();
     EXPECT_EQ(older.runs, 1) << args[0];
     EXPECT_TRUE(t.c.exits.Steps.empty()) << args[0];

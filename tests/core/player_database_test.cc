@@ -67,6 +67,7 @@ struct PlayerDatabaseTest : ::testing::Test {
     EXPECT_TRUE(t.door.keys.empty()) << "the closing MORE prompt";
   }
   bool shown(const std::string& text) { return t.door.transcript.find(text) != std::string::npos; }
+  std::vector<std::string> logged() { return ModuleLogTexts(t.module.str()); }
   void expectNoLocks() {
     for (const char* name : {"TGCPLAY.DAX", "TGCBACK.DAX", "TGCTIME.DAX"})
       EXPECT_FALSE(FileExists(t.module.file(name))) << name;
@@ -428,6 +429,7 @@ TEST_F(PlayerDatabaseTest, DeletedBookIsRestoredFromTheBackup) {
             "\n");
   EXPECT_EQ(t.clock.SleptMs(), 3000);
   expectNoLocks();
+  EXPECT_EQ(logged(), std::vector<std::string>{play() + ": gone; restored from " + back()});
 
   // The next write-back lands in the restored book.
   SaveCasinoPlayer(t.c);
@@ -473,6 +475,8 @@ TEST_F(PlayerDatabaseTest, WithTheBackupGoneTooANewOneRecordBookIsMade) {
             "\n  Resuming normal IGM execution process in 3 seconds.\n"
             "\n");
   expectNoLocks();
+  EXPECT_EQ(logged(), std::vector<std::string>{play() + ": gone, and no backup " + back() +
+                                               ": started anew with this visit's player only"});
 }
 
 TEST_F(PlayerDatabaseTest, UnreadableBackupLeadsToANewBookWithTheLossTold) {
@@ -493,6 +497,9 @@ TEST_F(PlayerDatabaseTest, UnreadableBackupLeadsToANewBookWithTheLossTold) {
                     "  All records for other IGM Users were unfortunately LOST!\n"
                     "  The new database file only covers YOUR current visit's stats.\n"))
       << t.door.transcript;
+  EXPECT_EQ(logged(), std::vector<std::string>{play() + ": gone, and the copy of " + back() +
+                                               " failed: started anew with this visit's player "
+                                               "only; today's other records are lost"});
 }
 
 TEST_F(PlayerDatabaseTest, BackupFollowsTheBookButOutlivesItsLoss) {

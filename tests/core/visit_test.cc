@@ -234,12 +234,14 @@ TEST(FinishVisit, TheJackpotIsSavedOnlyWhenItChanged) {
     ino_t before = e.world.Inode(e.world.Module("CASINO.DAT"));
     std::string bytes = ReadBytes(e.world.Module("CASINO.DAT"));
     e.t.c.ConfigDirty = dirty;
-    e.t.c.Config.JackpotAmount = 123'456;
+    const int32_t loaded = e.t.c.Config.JackpotAmount;
+    e.t.c.JackpotLoaded = loaded;
+    e.t.c.Config.JackpotAmount = loaded + 125;  // five coins fed
     FinishVisit(e.t.c);
     const std::string line = "  Updating the Jackpot Prize amount in IGM Config file.\n\n";
     EXPECT_EQ(e.t.door.transcript.find(line) == 0, dirty) << e.t.door.transcript;
     if (dirty) {
-      EXPECT_EQ(e.world.Config().JackpotAmount, 123'456);
+      EXPECT_EQ(e.world.Config().JackpotAmount, loaded + 125);
       EXPECT_FALSE(e.t.c.ConfigDirty);
     } else {
       EXPECT_EQ(e.world.Inode(e.world.Module("CASINO.DAT")), before) << "not rewritten";

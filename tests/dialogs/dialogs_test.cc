@@ -48,7 +48,7 @@ TEST_F(Dialogs, AMessageIsFramedTitledAndCentredWithItsLinesBrokenAndWrapped) {
                       "             ║  A new 3RDPARTY.DAT file has been created, using  ║",
                       "             ║        this file:  /bbs/tarn/3RDPARTY.DAT         ║",
                       "             ║                                                   ║",
-                      "             ║                    ►   OK   ◄                     ║",
+                      "             ║                    [   OK   ]                     ║",
                       "             ║                                                   ║",
                       "             ╚═══════════════════════════════════════════════════╝",
                       "",
@@ -87,7 +87,7 @@ TEST_F(Dialogs, LongTextWrapsAtBlanksAndEmptyPiecesLeaveEmptyLines) {
       "   ║                                                                        ║",
       "   ║   Select YES to SKIP process, or NO to START files deletion process.   ║",
       "   ║                                                                        ║",
-      "   ║                        ►   Yes   ◄      No                             ║",
+      "   ║                        [   Yes   ]      No                             ║",
       "   ║                                                                        ║",
       "   ╚════════════════════════════════════════════════════════════════════════╝",
       "",
@@ -112,6 +112,15 @@ TEST_F(Dialogs, ALineLongerThanTheDialogWrapsAtItsLastBlankOrIsCut) {
       "  ║                                  xxxxx                                   ║",
   }));
 
+}
+
+TEST_F(Dialogs, ControlBytesOfATextReachTheTerminalAsBlanks) {
+  // A path or a name read from a damaged file, holding a clear-screen.
+  sc.Type({"x"});
+  EndCodeOf([&] { ShowMessage(con, " T\x07 ", "a\x1b[2Jb\r\nc"); });
+  EXPECT_EQ(sc.Output().find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(sc.Output().find('\x07'), std::string::npos);
+  EXPECT_NE(Find(sc.Screen(), "a [2Jb  c").Row, 0) << sc.Screen().Utf8Row(12);
 }
 
 TEST_F(Dialogs, WhatLayUnderADialogIsDrawnAgainWhenItCloses) {
@@ -304,7 +313,7 @@ TEST_F(Dialogs, APromptShowsItsDefaultSelectedAndTheCursorInItsField) {
   EndCodeOf([&] { PromptString(typed.console(), "BBS Name:", " Board ", "The Sample Board", 50, false); });
   Terminal& x = typed.Screen();
   EXPECT_EQ(x.Utf8Row(13).substr(0, 26 + 2), std::string(21, ' ') + "║   x");
-  EXPECT_NE(x.Utf8Row(15).find("║       ►   OK   ◄    Cancel"), std::string::npos);
+  EXPECT_NE(x.Utf8Row(15).find("║       [   OK   ]    Cancel"), std::string::npos);
   EXPECT_EQ(x.Background(30, 15), 2);
   EXPECT_EQ(x.Background(26, 13), 0) << "typed text is not selected";
 }
@@ -321,13 +330,13 @@ TEST_F(Dialogs, AFieldBeyondThirtyCharactersScrollsInAThirtyCharacterWindow) {
   EndCodeOf([&] { PromptString(end.console(), "Enter path to TARN directory:", "", path, 79, true); });
   // The end of the text, marked as going on to the left; the cursor has
   // the last of the 30 cells.
-  EXPECT_NE(fieldRow(end).find("◄/doors/tarn/with/a/long/path/    ║"), std::string::npos)
+  EXPECT_NE(fieldRow(end).find("«/doors/tarn/with/a/long/path/    ║"), std::string::npos)
       << fieldRow(end);
 
   ScriptedConsole home(clock, true);
   home.Type({Home});
   EndCodeOf([&] { PromptString(home.console(), "Enter path to TARN directory:", "", path, 79, true); });
-  EXPECT_NE(fieldRow(home).find(" /home/bbs/doors/tarn/with/a/lo►"), std::string::npos)
+  EXPECT_NE(fieldRow(home).find(" /home/bbs/doors/tarn/with/a/lo»"), std::string::npos)
       << fieldRow(home);
 
   ScriptedConsole edit(clock);

@@ -177,6 +177,7 @@ TEST(DoorHangUp, OutsideAVisitTheEndOfTheKeyboardReadsAsEnter) {
   EXPECT_EQ(console->ReadKey(), 'y');
   EXPECT_EQ(console->ReadKey(), '\r');
   EXPECT_EQ(console->ReadKey(), '\r');
+  EXPECT_FALSE(console->CallerGone()) << "the command's pauses stand";
 }
 
 TEST(DoorHangUp, ASysopConsoleClosingUnderARemoteVisitIsNoHangUp) {

@@ -70,15 +70,15 @@ TEST(DoorTelnet, UnaskedSubnegotiationsLeaveTheKeysPlain) {
   EXPECT_EQ(t.Keys(), "bok");
 }
 
-TEST(DoorTelnet, CrNulAndCrLfAreOneEnter) {
+TEST(DoorTelnet, CrNulCrLfAndABareLfAreOneEnter) {
   TelnetDoor t;
-  t.Send(std::string("1\r\0" "2\r\n3", 7));
-  EXPECT_EQ(t.Keys(), "1\r2\r3");
+  t.Send(std::string("1\r\0" "2\r\n3\n4\n\n5", 12));
+  EXPECT_EQ(t.Keys(), "1\r2\r3\r4\r\r5");
   // Split between packets, it is still one Enter.
-  t.Send("4\r");
-  EXPECT_EQ(t.Keys(), "4\r");
-  t.Send("\n5");
-  EXPECT_EQ(t.Keys(), "5");
+  t.Send("6\r");
+  EXPECT_EQ(t.Keys(), "6\r");
+  t.Send("\n7");
+  EXPECT_EQ(t.Keys(), "7");
 }
 
 TEST(DoorTelnet, AClosedConnectionEndsTheVisitWithCode1) {

@@ -1,7 +1,8 @@
 // Arbitrary bytes from a telnet caller, arriving in arbitrary packets: the
 // link never crashes, and the keys it hands on are exactly the data bytes of
-// the telnet stream (IAC IAC a data 0xFF, CR LF and CR NUL one CR); no
-// command, negotiation or subnegotiation byte reaches the module.
+// the telnet stream (IAC IAC a data 0xFF, CR LF and CR NUL one CR, a bare
+// LF a CR); no command, negotiation or subnegotiation byte reaches the
+// module.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -62,7 +63,7 @@ std::string TelnetData(const std::string& stream, bool& malformed) {
     if (!isData) continue;
     bool enterTail = afterCr && (c == '\n' || c == '\0');
     afterCr = c == '\r';
-    if (!enterTail) data += c;
+    if (!enterTail) data += c == '\n' ? '\r' : c;
   }
   return data;
 }

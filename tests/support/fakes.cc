@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/files.h"
+
 DateTime FakeClock::Now() {
   time_t secs = static_cast<time_t>(epochAtMs_ + (ms_ - baseMs_) / 1000);
   tm t{};
@@ -121,6 +123,14 @@ pid_t DeadPid() {
   if (pid == 0) _exit(0);
   waitpid(pid, nullptr, 0);
   return pid;
+}
+
+std::vector<std::string> ModuleLogTexts(const std::string& directory) {
+  std::vector<std::string> texts;
+  if (!std::filesystem::exists(directory + "TGCASINO.LOG")) return texts;
+  for (const std::string& line : ReadTextLines(directory + "TGCASINO.LOG"))
+    texts.push_back(line.substr(line.find(": ") + 2));
+  return texts;
 }
 
 TestCasino::TestCasino() {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "casino/core/casino.h"
 #include "platform/door/door_io.h"
@@ -167,6 +168,9 @@ void LeaveStaleLock(const std::string& path, const std::string& owner = "");
 void Backdate(const std::string& path, int seconds);
 // The id of a process that has ended and been reaped: no process has it.
 pid_t DeadPid();
+// The lines of TGCASINO.LOG in a directory (with its trailing "/") without
+// their date, time and node; none when there is no log.
+std::vector<std::string> ModuleLogTexts(const std::string& directory);
 
 // A Casino wired to the fakes, with its module and host directories in
 // temporary directories.

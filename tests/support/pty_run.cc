@@ -27,6 +27,9 @@ void ApplyChildOptions(const PtyOptions& options) {
   if (!options.WorkingDirectory.empty() && chdir(options.WorkingDirectory.c_str()) != 0) _exit(126);
   for (const std::string& e : options.Environment) putenv(const_cast<char*>(e.c_str()));
   if (options.Utf8) setenv("LC_ALL", "C.UTF-8", 1);
+  if (options.NoLocale) {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) unsetenv(name);
+  }
   if (options.Unprivileged && geteuid() == 0) {
     if (setgroups(0, nullptr) != 0 || setgid(UnprivilegedId) != 0 || setuid(UnprivilegedId) != 0)
       _exit(125);
@@ -53,7 +56,7 @@ long long NowMs() { return SteadyMs(); }
 
 PtyRun::PtyRun(const std::string& program, const std::vector<std::string>& args,
                const PtyOptions& options)
-    : terminal_(options.Utf8, options.Rows) {
+    : terminal_(options.Utf8, options.Rows, options.Columns) {
   Start(options, [&] {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -64,7 +67,7 @@ PtyRun::PtyRun(const std::string& program, const std::vector<std::string>& args,
 }
 
 PtyRun::PtyRun(const std::function<int()>& body, const PtyOptions& options)
-    : terminal_(options.Utf8, options.Rows) {
+    : terminal_(options.Utf8, options.Rows, options.Columns) {
   Start(options, [&] { _exit(body()); }, false);
 }
 
@@ -169,7 +172,7 @@ bool PtyRun::Holds(int signal) const {
 
 std::string PtyRun::ScreenText() const {
   std::string text;
-  for (int r = 1; r <= 25; ++r) text += terminal_.Utf8Row(r) + "\n";
+  for (int r = 1; r <= terminal_.Rows(); ++r) text += terminal_.Utf8Row(r) + "\n";
   return text;
 }
 
@@ -191,6 +194,9 @@ bool PtyRun::ReadSome(long long deadlineMs) {
   if (n <= 0) return false;  // EIO once the program has ended
   output_.append(buffer, static_cast<size_t>(n));
   terminal_.Feed(std::string_view(buffer, static_cast<size_t>(n)));
+  // A terminal answers what it is asked, as a real one does.
+  std::string replies = terminal_.TakeReplies();
+  if (!replies.empty()) Send(replies);
   return true;
 }
 

@@ -24,6 +24,9 @@ struct PtyOptions {
   // A UTF-8 locale for the program (LC_ALL=C.UTF-8), and the screen reads
   // UTF-8; otherwise the screen reads bytes as they come.
   bool Utf8 = false;
+  // No locale at all for the program (LC_ALL, LC_CTYPE and LANG unset),
+  // whatever Utf8 makes of the screen.
+  bool NoLocale = false;
 };
 
 struct Finished {

@@ -3,7 +3,9 @@
 // back: how tests drive the dialogs and the local screens of the sysop's
 // programs without a real terminal.
 #include <deque>
+#include <functional>
 #include <initializer_list>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -40,8 +42,13 @@ class ScriptedPort final : public ConsolePort {
   struct Chunk {
     std::string Bytes;
     bool Signal = false;  // SIGTERM or SIGINT arrives here
+    // Runs when the program reads on to here, before the next chunk: what
+    // another program does while this one waits for a key.
+    std::function<void()> Action;
   };
   std::deque<Chunk> chunks;
+  // Called at every wait for a key, before the next chunk comes.
+  std::function<void()> OnKeyWait;
 
  private:
   std::string& output_;
@@ -55,6 +62,9 @@ class ScriptedConsole {
   void Type(std::initializer_list<std::string> chunks);
   // A signal after the chunks typed so far.
   void Signal();
+  // An action once the chunks typed so far have been read and the program
+  // waits for the next key.
+  void Then(std::function<void()> action);
   // Chunks not yet read.
   size_t KeysLeft() const { return port_ ? port_->chunks.size() : 0; }
 
@@ -63,6 +73,11 @@ class ScriptedConsole {
   const std::string& Output() const { return output_; }
   // The terminal emulator, fed everything sent so far.
   Terminal& Screen();
+  // The whole screen as a reader sees it, rows joined by "\n".
+  std::string ScreenText();
+  // The screen at every wait for a key, in order: what each dialog showed
+  // while it waited for its answer.
+  const std::vector<std::string>& KeyWaits() const { return waits_; }
   // Ends the console as a program's end does (its terminal reset goes
   // out); only Output and Screen are of use after it.
   void Close() {
@@ -76,4 +91,5 @@ class ScriptedConsole {
   std::unique_ptr<Console> console_;
   Terminal terminal_;
   size_t fed_ = 0;
+  std::vector<std::string> waits_;
 };

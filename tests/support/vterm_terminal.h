@@ -9,10 +9,11 @@
 #include <utility>
 #include <string_view>
 
-// A libvterm terminal of 80 by 25.
+// A libvterm terminal, 80 by 25 unless told otherwise.
 class Terminal {
  public:
-  explicit Terminal(bool utf8 = false, int rows = 25) : vt_(vterm_new(rows, 80)) {
+  explicit Terminal(bool utf8 = false, int rows = 25, int columns = 80)
+      : vt_(vterm_new(rows, columns)), rows_(rows), columns_(columns) {
     vterm_set_utf8(vt_, utf8);
     screen_ = vterm_obtain_screen(vt_);
     vterm_screen_reset(screen_, 1);
@@ -20,6 +21,16 @@ class Terminal {
   ~Terminal() { vterm_free(vt_); }
 
   void Feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+  // What the terminal answers the program (a cursor position report, say),
+  // to be sent back to it.
+  std::string TakeReplies() {
+    std::string replies;
+    char buf[256];
+    for (size_t n; (n = vterm_output_read(vt_, buf, sizeof buf)) > 0;) replies.append(buf, n);
+    return replies;
+  }
+  int Rows() const { return rows_; }
+  int Columns() const { return columns_; }
 
   VTermScreenCell Cell(int column, int row) const {
     VTermScreenCell cell{};
@@ -29,7 +40,7 @@ class Terminal {
   // One row as text (code points below 256 as bytes), trailing blanks cut.
   std::string Row(int row) const {
     std::string text;
-    for (int c = 1; c <= 80; ++c) {
+    for (int c = 1; c <= columns_; ++c) {
       uint32_t ch = Cell(c, row).chars[0];
       text += ch == 0 ? ' ' : static_cast<char>(ch < 256 ? ch : '?');
     }
@@ -39,7 +50,7 @@ class Terminal {
   // One row as UTF-8, trailing blanks cut: what a reader sees.
   std::string Utf8Row(int row) const {
     std::string text;
-    for (int c = 1; c <= 80; ++c) {
+    for (int c = 1; c <= columns_; ++c) {
       uint32_t ch = Cell(c, row).chars[0];
       if (ch == 0) ch = ' ';
       AppendUtf8(text, static_cast<char32_t>(ch));
@@ -82,6 +93,8 @@ class Terminal {
 
   VTerm* vt_;
   VTermScreen* screen_;
+  int rows_;
+  int columns_;
 };
 
 // Where a text stands on a terminal: {column, row}, or {0, 0}.
@@ -90,7 +103,7 @@ struct Spot {
   int Row = 0;
 };
 inline Spot Find(const Terminal& t, const std::string& text) {
-  for (int r = 1; r <= 25; ++r) {
+  for (int r = 1; r <= t.Rows(); ++r) {
     size_t at = t.Row(r).find(text);
     if (at != std::string::npos) return {static_cast<int>(at) + 1, r};
   }

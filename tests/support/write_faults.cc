@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <limits.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,6 +17,12 @@ std::atomic<int> failed{0};
 std::mutex planLock;
 std::string pathPart;
 int error = ENOSPC;
+std::atomic<int> counted{-1};
+std::atomic<long> calls{0};
+
+void Count(int fd) {
+  if (fd >= 0 && fd == counted.load(std::memory_order_relaxed)) calls.fetch_add(1);
+}
 
 // Whether a write to fd is to fail, and with which error.
 bool ShouldFail(int fd, int& code) {
@@ -42,6 +49,7 @@ F Real(const char* name) {
 
 extern "C" ssize_t write(int fd, const void* data, size_t size) {
   static auto real = Real<ssize_t (*)(int, const void*, size_t)>("write");
+  Count(fd);
   int code = 0;
   if (ShouldFail(fd, code)) {
     errno = code;
@@ -59,6 +67,19 @@ extern "C" ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
   }
   return real(fd, data, size, offset);
 }
+
+extern "C" ssize_t send(int fd, const void* data, size_t size, int flags) {
+  static auto real = Real<ssize_t (*)(int, const void*, size_t, int)>("send");
+  Count(fd);
+  return real(fd, data, size, flags);
+}
+
+void CountWritesTo(int fd) {
+  calls = 0;
+  counted = fd;
+}
+
+long WritesCounted() { return calls.load(); }
 
 void ArmWriteFault(const std::string& part, int code) {
   std::lock_guard<std::mutex> hold(planLock);

@@ -2,7 +2,9 @@
 // Disk faults on demand: while a WriteFault stands, every write() and
 // pwrite() of this process to a file whose path holds the given text fails
 // with the given error, as on a full disk. The test binaries stand in for
-// the two calls and hand every other write on unchanged.
+// the two calls (and for send()) and hand every other write on unchanged.
+// The same stand-ins count the calls on one descriptor, the wire tests'
+// measure of how many pieces a screen leaves in.
 #include <cerrno>
 #include <string>
 
@@ -22,3 +24,8 @@ class WriteFault {
 void ArmWriteFault(const std::string& pathPart, int error = ENOSPC);
 void DisarmWriteFault();
 int FailedWrites();
+
+// Starts counting the write() and send() calls on fd (failed ones too) from
+// zero; -1 stops.
+void CountWritesTo(int fd);
+long WritesCounted();

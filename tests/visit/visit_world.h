@@ -102,15 +102,7 @@ struct VisitWorld {
   }
   bool Exists(const std::string& path) const { return std::filesystem::exists(path); }
   // TGCASINO.LOG's lines without their date, time and node, or none.
-  std::vector<std::string> LogTexts() const {
-    std::vector<std::string> texts;
-    if (!Exists(Module("TGCASINO.LOG"))) return texts;
-    for (const std::string& line : ReadTextLines(Module("TGCASINO.LOG"))) {
-      size_t colon = line.find(": ");
-      texts.push_back(colon == std::string::npos ? line : line.substr(colon + 2));
-    }
-    return texts;
-  }
+  std::vector<std::string> LogTexts() const { return ModuleLogTexts(w.CasinoDir); }
 
   TempDir root;
   SampleWorld w;

@@ -1,41 +1,11 @@
-// The write counter of the wire tests: this binary's own write() and send()
-// stand in front of the C library's, count the calls on the watched
-// descriptor and make the system call themselves.
-#include "tests/wire/caller_writes.h"
-
+// The wire tests' write counter (tests/support/write_faults.h): it counts
+// every call on the watched descriptor, failed ones too, and no other.
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <unistd.h>
-
-#include <atomic>
 
 #include <gtest/gtest.h>
 
-namespace {
-std::atomic<int> gWatched{-1};
-std::atomic<long> gCalls{0};
-
-void Count(int fd) {
-  if (fd >= 0 && fd == gWatched.load(std::memory_order_relaxed)) gCalls.fetch_add(1);
-}
-}  // namespace
-
-void CountWritesTo(int fd) {
-  gCalls = 0;
-  gWatched = fd;
-}
-
-long WritesCounted() { return gCalls.load(); }
-
-extern "C" ssize_t write(int fd, const void* buf, size_t n) {
-  Count(fd);
-  return syscall(SYS_write, fd, buf, n);
-}
-
-extern "C" ssize_t send(int fd, const void* buf, size_t n, int flags) {
-  Count(fd);
-  return syscall(SYS_sendto, fd, buf, n, flags, nullptr, 0);
-}
+#include "tests/support/write_faults.h"
 
 namespace {
 

@@ -3,9 +3,11 @@
 // screens: grouping changes when bytes leave, never which bytes.
 #include <gtest/gtest.h>
 
+#include <netinet/tcp.h>
+
 #include <fstream>
 
-#include "tests/wire/caller_writes.h"
+#include "tests/support/write_faults.h"
 #include "tests/wire/wire_harness.h"
 
 namespace {
@@ -68,6 +70,29 @@ TEST(VisitBytes, EachScreenLeavesInAFewWrites) {
     // odd screen over the kit's buffer, never a failed socket call first.
     EXPECT_LE(most, 2);
     EXPECT_LE(total, static_cast<long>(pieces.size()) + 2);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Whole screens leave at once on TCP: the kit turns Nagle's algorithm off
+// on the caller's socket, and leaves it on when output goes a piece at a
+// time (the benchmarks' comparison).
+TEST(VisitBytes, ATcpCallerSocketSendsEachScreenAtOnce) {
+  for (bool coalesce : {true, false}) {
+    SCOPED_TRACE(coalesce ? "whole screens" : "a piece at a time");
+    CallerLine line(LineKind::Tcp);
+    FakeClock clock;
+    DoorStreams st;
+    st.CallerIn = st.CallerOut = line.kit;
+    st.Coalesce = coalesce;
+    auto door = OpenDoorStreams(st, DoorSession{}, clock);
+    int noDelay = -1;
+    socklen_t len = sizeof noDelay;
+    ASSERT_EQ(getsockopt(line.kit, IPPROTO_TCP, TCP_NODELAY, &noDelay, &len), 0);
+    EXPECT_EQ(noDelay != 0, coalesce);
   }
 }
 

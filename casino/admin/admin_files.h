@@ -1,0 +1,49 @@
+#pragma once
+// The files the sysop's commands share: CASINO.DAT as they read and write
+// it, lines appended to TARN's text files, whole-file copies, and the
+// headers of a new module list and news file.
+#include <string>
+#include <vector>
+
+#include "common/records.h"
+#include "platform/system/clock.h"
+
+inline constexpr const char* ConfigFileName = "CASINO.DAT";
+inline constexpr const char* ModuleListName = "3RDPARTY.DAT";
+inline constexpr const char* NewsFileName = "LOGNOW.TXT";
+inline constexpr const char* EditorConfigName = "TGCEDIT.CFG";
+
+// The exit code of a number in CASINO.DAT that does not convert: the Pascal
+// run-time error "invalid numeric format".
+inline constexpr int InvalidNumberCode = 106;
+
+// The five comment lines of a new 3RDPARTY.DAT, the two of a new LOGNOW.TXT.
+const std::vector<std::string>& ModuleListHeader();
+const std::vector<std::string>& NewsFileHeader();
+
+// CASINO.DAT under its lock, nine lines in order. Text lines are cut to
+// their widths (the directories are kept whole). A number is read from
+// where its line starts: blanks and line ends before it are skipped (an
+// empty number line takes the next line's number), it runs to the next
+// blank or line end, and the rest of its line is passed over. A number
+// that is missing or does not convert ends the program (IoError
+// InvalidNumberCode, naming the file and the line).
+CasinoConfig ReadConfigFile(Clock& clock, const std::string& path);
+// The same rules on the bytes of the file at path.
+CasinoConfig ParseConfigFile(const std::string& bytes, const std::string& path);
+// Replaces CASINO.DAT whole, through a temporary file, under its lock.
+void WriteConfigFile(Clock& clock, const std::string& path, const CasinoConfig& config);
+
+// One line and its line end at the end of a text file, created when it is
+// missing, under the file's lock. A last line that lacks its line end gets
+// one first, so the new line never joins it.
+void AppendTextLine(Clock& clock, const std::string& line, const std::string& fileName);
+
+// Replaces destination with a copy of source. 0 done, 1 the same name, 2
+// the source cannot be opened, 3 the copy cannot be written. A read error
+// ends the program (IoError).
+int CopyFileOver(const std::string& source, const std::string& destination);
+
+// Whether needle occurs in haystack, the letters a to z compared without
+// regard to case.
+bool ContainsText(const std::string& needle, const std::string& haystack);

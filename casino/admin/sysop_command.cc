@@ -1,0 +1,133 @@
+#include "casino/admin/sysop_command.h"
+
+#include <sys/stat.h>
+
+#include "casino/admin/admin_files.h"
+#include "common/files.h"
+#include "common/paths.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/door/door_kit.h"
+
+namespace {
+
+constexpr int16_t kMostKidsPerDay = 500;
+
+}  // namespace
+
+void RunSysopCommandAtConsole(Casino& c, const std::vector<std::string>& args) {
+  const std::string word = UpperCase(args.front());
+  // Of the words after the command only /P counts, as for REPORT.
+  DoorOptions options = ParseDoorOptions(std::vector<std::string>(args.begin() + 1, args.end()));
+  if (!options.Mistake.empty()) throw StartRefused{1, options.Mistake};
+  if (!ConsoleAvailable()) {
+    throw StartRefused{1, word + " needs a terminal: run it at the console of the BBS machine,"
+                                 " with its keyboard and screen."};
+  }
+  c.screen.PausePercent = options.PausePercent;
+  std::unique_ptr<Console> console = OpenConsole(*c.screen.clock);
+  RunSysopCommand(c, *console, args);
+}
+
+void RunSysopCommand(Casino& c, Console& console, const std::vector<std::string>& args) {
+  SysopCommand cmd{c, console, c.screen.PausePercent, {}};
+  cmd.Values.ProgramDirectory = c.HomeDirectory;
+  const std::string word = UpperCase(args.front());
+  const std::string title = WithoutColourCodes(c.ModuleTitle);
+  if (word == "INSTALL") {
+    if (AskOkCancel(console, " TGCASINO Install: ", "Okay to install " + title + " IGM?") == 1)
+      InstallModule(cmd, ModuleListName, c.ProgramPath + " /N* /G", c.ModuleTitle);
+  } else if (word == "CONFIG") {
+    console.ClearScreen();
+    if (AskOkCancel(console, " TGCASINO Re-Configure: ", "Okay to reconfigure " + title + " IGM?") ==
+        1)
+      ReconfigureModule(cmd);
+  } else if (word == "REMOVE") {
+    console.ClearScreen();
+    // A cancelled removal ends here: the clean-up would delete files of a
+    // module still installed.
+    if (AskOkCancel(console, "TGCASINO Un-Install: ", "Okay to remove " + title + " IGM?") == 1) {
+      RemoveModule(cmd, ModuleListName, c.ProgramPath);
+      CleanUpDataFiles(cmd);
+    }
+  }
+}
+
+void AdminPause(SysopCommand& cmd, int64_t ms) { cmd.console.Pause(ms * cmd.PausePercent / 100); }
+
+std::string AdminDirectory(const std::string& typed) {
+  // A relative directory would name another place for TARN and the visits,
+  // which start elsewhere.
+  return AbsoluteDirectory(AddBackslash(typed));
+}
+
+std::string WithoutFinalSeparator(const std::string& directory) {
+  if (!directory.empty() && (directory.back() == '/' || directory.back() == '\\'))
+    return directory.substr(0, directory.size() - 1);
+  return directory;
+}
+
+std::string WithoutColourCodes(const std::string& title) {
+  std::string plain;
+  for (size_t i = 0; i < title.size(); ++i) {
+    if (title[i] == '`') {
+      ++i;
+      continue;
+    }
+    plain += title[i];
+  }
+  return plain;
+}
+
+bool HoldsProgram(const std::string& directory, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    struct stat st {};
+    if (!name.empty() && stat(ResolveName(directory + name).c_str(), &st) == 0 &&
+        !S_ISDIR(st.st_mode))
+      return true;
+  }
+  return false;
+}
+
+void LimitKidsPerDay(SysopCommand& cmd) {
+  if (cmd.Values.Config.MaxKidsPerDay <= kMostKidsPerDay) return;
+  cmd.Values.Config.MaxKidsPerDay = kMostKidsPerDay;
+  ShowMessage(cmd.console, " Notice: ", "Max Kids Sold allowed per day is 500.");
+}
+
+namespace {
+
+void CreateTextFile(SysopCommand& cmd, const std::string& path,
+                    const std::vector<std::string>& lines) {
+  FileLock lock(*cmd.c.screen.clock, path);
+  WriteTextLinesAtomically(path, lines);
+}
+
+}  // namespace
+
+void CreateMissingFile(SysopCommand& cmd, const char* title, const std::string& path,
+                       const std::string& creating, const std::string& used,
+                       void (*create)(SysopCommand&)) {
+  ShowMessage(cmd.console, title, "Unable to find " + path + " file! ||" + creating + " |" + used);
+  create(cmd);
+}
+
+void CreateModuleList(SysopCommand& cmd) {
+  const std::string& path = cmd.Values.ModuleListPath;
+  CreateTextFile(cmd, path, ModuleListHeader());
+  ShowMessage(cmd.console, " Notice:",
+              "A new 3RDPARTY.DAT file has been created, using |this file:  " + path);
+}
+
+void CreateNewsFile(SysopCommand& cmd) {
+  const std::string& path = cmd.Values.NewsPath;
+  CreateTextFile(cmd, path, NewsFileHeader());
+  ShowMessage(cmd.console, " Notice:",
+              "A new LOGNOW.TXT file has been created, using |this file:  " + path + ".");
+}
+
+void CreateEditorConfig(SysopCommand& cmd) {
+  const std::string& path = cmd.Values.EditorConfigPath;
+  CreateTextFile(cmd, path, {cmd.Values.ProgramDirectory});
+  ShowMessage(cmd.console, " Notice:",
+              "A new TGCEDIT.CFG file has been created, using |this file:  " + path + ".");
+}

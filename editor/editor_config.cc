@@ -1,0 +1,33 @@
+#include "editor/editor_config.h"
+
+#include <vector>
+
+#include "common/files.h"
+#include "common/paths.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace {
+
+std::string ConfigPath(const Editor& e) { return e.ProgramDirectory + EditorStartFileName; }
+
+}  // namespace
+
+void LoadEditorConfig(Editor& e) {
+  const std::string config = ConfigPath(e);
+  if (!FileExists(config)) {
+    std::string answer = PromptString(*e.console, "Enter dir. path to T.G. Casino IGM",
+                                      " Installation ", "", 60, false);
+    // Stored absolute: the sysop types a path from where he stands, and the
+    // editor reads it from any directory later. Empty stays empty: the
+    // program directory itself.
+    WriteTextLinesAtomically(config, {AbsoluteDirectory(answer)});
+  }
+  std::vector<std::string> lines = ReadTextLines(config);
+  e.DataDirectory = AddBackslash(lines.empty() ? std::string() : lines.front());
+}
+
+std::string DatabasePath(const Editor& e) {
+  const std::string& dir = e.DataDirectory;
+  if (!dir.empty() && dir.front() == '/') return dir + DayBookFileName;
+  return e.ProgramDirectory + dir + DayBookFileName;
+}

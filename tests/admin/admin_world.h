@@ -1,0 +1,94 @@
+#pragma once
+// What the sysop-command tests share: a TARN directory and a casino
+// directory on disk, the program's entry on the fakes, and a scripted
+// console whose dialogs are read back from a terminal emulator.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "casino/admin/sysop_command.h"
+#include "casino/core/entry.h"
+#include "common/program_end.h"
+#include "tests/support/fakes.h"
+#include "tests/support/scripted_console.h"
+
+struct AdminWorld {
+  AdminWorld() {
+    clock.SetDateTime(2008, 9, 3, 15, 4, 9);
+    std::filesystem::create_directories(Tarn);
+    std::filesystem::create_directories(Home);
+    WriteBytes(Tarn + "TARN.EXE", "");
+    WriteBytes(Home + "TGCASINO", "");
+    c.screen.clock = &clock;
+    c.screen.PausePercent = 100;
+    c.ProgramPath = Home + "TGCASINO";
+    c.HomeDirectory = Home;
+    c.ModuleTitle = std::string("`!TARN Gambling Casino`0") + ProgramVersion;
+  }
+
+  // TGCASINO <word> on a fresh scripted console, one chunk a key; the exit
+  // code as program entry would give it.
+  int Run(const std::string& word, std::initializer_list<std::string> keys) {
+    sc = std::make_unique<ScriptedConsole>(clock, true);
+    sc->Type(keys);
+    ProgramOutcome outcome = RunToEnd(c, [&] { RunSysopCommand(c, sc->console(), {word}); });
+    ErrorLines = outcome.ErrorLines;
+    return outcome.ExitCode;
+  }
+
+  std::string TarnFile(const std::string& name) const { return ReadBytes(Tarn + name); }
+  std::string HomeFile(const std::string& name) const { return ReadBytes(Home + name); }
+  bool InTarn(const std::string& name) const { return std::filesystem::exists(Tarn + name); }
+  bool AtHome(const std::string& name) const { return std::filesystem::exists(Home + name); }
+
+  // No lock file and no temporary file left in either directory.
+  void ExpectNothingLeftBehind() const {
+    for (const std::string& dir : {Tarn, Home}) {
+      for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        std::string name = e.path().filename().string();
+        EXPECT_NE(name.back(), 'X') << "lock left: " << name;
+        EXPECT_NE(name.front(), '.') << "temporary file left: " << name;
+      }
+    }
+  }
+
+  FakeClock clock;
+  TempDir root;
+  std::string Tarn = root.str() + "tarn/";
+  std::string Home = root.str() + "casino/";
+  Casino c;
+  std::unique_ptr<ScriptedConsole> sc;
+  std::vector<std::string> ErrorLines;
+};
+
+// Lines joined with CR LF, each ended by one.
+inline std::string CrLf(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& l : lines) bytes += l + "\r\n";
+  return bytes;
+}
+
+// Each text shows in one of the screens, in this order (texts of one
+// dialog may share its screen).
+inline void ExpectShownInOrder(const std::vector<std::string>& screens,
+                               const std::vector<std::string>& texts) {
+  size_t at = 0;
+  for (const std::string& text : texts) {
+    while (at < screens.size() && screens[at].find(text) == std::string::npos) ++at;
+    ASSERT_LT(at, screens.size()) << "never shown (in this order): " << text;
+  }
+}
+
+inline const std::vector<std::string>& ModuleListHeaderLines() {
+  static const std::vector<std::string> lines = {
+      ";-=-=-=-= TARN'S INTERNAL 3RD PARTY SOFTWARE OPTION =-=-=-",
+      ";EXAMPLE OF CORRECT USAGE:",
+      ";C:\\TARN\\3RD\\PROGRAM.EXE <PARMS>  ---  WILL HAVE TARN.EXE INTERJECT NODE #)",
+      ";`9NAME `3AS `3IT `2APPEARS `%TO `2USERS",
+      ";(YES, TWO LINES ARE NEEDED FOR EACH APP)",
+  };
+  return lines;
+}

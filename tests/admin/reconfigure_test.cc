@@ -1,0 +1,189 @@
+// TGCASINO CONFIG on a scripted console: every question offering what
+// CASINO.DAT holds, the save question, and the missing or damaged file.
+#include <gtest/gtest.h>
+
+#include "tests/admin/admin_world.h"
+
+namespace {
+
+using namespace keys;
+
+struct ConfigWorld : AdminWorld {
+  ConfigWorld() {
+    WriteBytes(Home + "CASINO.DAT", Installed());
+  }
+  std::string Installed() const {
+    return CrLf({Tarn, Home, "Sam Sysop", "SYSOP SAM", "The Sample Board", "7", "LUCKY LOU",
+                 "87654", "320"});
+  }
+};
+
+TEST(Config, EveryQuestionAnsweredAndSaved) {
+  ConfigWorld w;
+  int code = w.Run("config", {Enter, "new handle", Enter, "New Board", Enter, "15", Enter, "bob",
+                              Enter, "5000", Enter, "300", Enter, "y", Enter});
+  EXPECT_EQ(code, 0) << ::testing::PrintToString(w.ErrorLines);
+  EXPECT_EQ(w.sc->KeysLeft(), 0u);
+  // Each question opened on the file's own value.
+  ExpectShownInOrder(w.sc->KeyWaits(),
+                     {" TGCASINO Re-Configure: ", "Okay to reconfigure TARN Gambling Casino v2.30 IGM?",
+                      "Sysop's TARN Name:", "SYSOP SAM", "BBS Name:", "The Sample Board",
+                      "Max Visits per Day allowed (MAX(20)", " 7 ",
+                      "Name of previous Jackpot Winner:", "LUCKY LOU",
+                      " Enter Number: ", "Amount of last Jackpot Won (Max(100,000)", "87654",
+                      "Max Kids Sold per Day allowed (MAX(500)", "320",
+                      " SAVING TGCASINO CONFIG: ",
+                      "Do you wish to SAVE your changes to CASINO.DAT now?",
+                      "Click on YES to UPDATE the file with new values.",
+                      "Click on NO to CANCEL the Config update process.",
+                      " TGCASINO CONFIG Success: ",
+                      "TARN Gambling Casino IGM's Config File Update is completed.",
+                      "The CASINO.DAT file was updated with new Config settings."});
+  // The directories and the sysop's name as they were; typed names in
+  // capitals, the BBS name as typed.
+  EXPECT_EQ(w.HomeFile("CASINO.DAT"), CrLf({w.Tarn, w.Home, "Sam Sysop", "NEW HANDLE", "New Board",
+                                            "15", "BOB", "5000", "300"}));
+  w.ExpectNothingLeftBehind();
+}
+
+TEST(Config, NoAtTheSaveLeavesTheFileAsItWas) {
+  for (const std::string& answer : {std::string("n"), std::string(Esc)}) {
+    ConfigWorld w;
+    int code = w.Run("CONFIG", {Enter, "X", Enter, "Y", Enter, "1", Enter, "Z", Enter, "1", Enter,
+                                "1", Enter, answer, Enter});
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(w.sc->KeysLeft(), 0u);
+    EXPECT_NE(w.sc->KeyWaits().back().find("Your CASINO.DAT file was NOT updated, as requested."),
+              std::string::npos);
+    EXPECT_NE(w.sc->KeyWaits().back().find(" TGCASINO CONFIG Cancelled: "), std::string::npos);
+    EXPECT_EQ(w.HomeFile("CASINO.DAT"), w.Installed());
+  }
+}
+
+TEST(Config, EscapeEverywhereKeepsWhatTheFileHeld) {
+  ConfigWorld w;
+  // A jackpot the slot machine has built up past the question's range, and
+  // a BBS name longer than the question takes.
+  const std::string longBoard = std::string(50, 'B') + "EYOND";
+  WriteBytes(w.Home + "CASINO.DAT", CrLf({w.Tarn, w.Home, "Sam", "SAM", longBoard, "7", "LOU",
+                                          "250000", "320"}));
+  int code = w.Run("CONFIG", {Enter, Esc, Esc, Esc, Esc,
+                              Enter,  // the jackpot as it stands is refused ...
+                              Esc,    // ... and kept by Escape
+                              Esc, "y", Enter});
+  EXPECT_EQ(code, 0) << ::testing::PrintToString(w.ErrorLines);
+  EXPECT_EQ(w.sc->KeysLeft(), 0u);
+  ExpectShownInOrder(w.sc->KeyWaits(), {"Amount of last Jackpot Won", "250000",
+                                        "The number must be from 1 to 100000.", " SAVING TGCASINO"});
+  EXPECT_EQ(w.HomeFile("CASINO.DAT"),
+            CrLf({w.Tarn, w.Home, "Sam", "SAM", std::string(50, 'B'), "7", "LOU", "250000", "320"}));
+}
+
+TEST(Config, AKidsLimitAboveFiveHundredIsBroughtDownWithANotice) {
+  ConfigWorld w;
+  WriteBytes(w.Home + "CASINO.DAT", CrLf({w.Tarn, w.Home, "Sam", "SAM", "B", "7", "LOU", "1", "600"}));
+  int code = w.Run("CONFIG", {Enter, Esc, Esc, Esc, Esc, Esc, Esc, Enter, "y", Enter});
+  EXPECT_EQ(code, 0);
+  ExpectShownInOrder(w.sc->KeyWaits(), {"Max Kids Sold per Day", " Notice: ",
+                                        "Max Kids Sold allowed per day is 500.", " SAVING"});
+  EXPECT_EQ(w.HomeFile("CASINO.DAT"),
+            CrLf({w.Tarn, w.Home, "Sam", "SAM", "B", "7", "LOU", "1", "500"}));
+}
+
+TEST(Config, TheFileBesideTheProgramNamesTheOneShownAndSaved) {
+  ConfigWorld w;
+  const std::string igm = w.root.str() + "igm/";
+  std::filesystem::create_directories(igm);
+  const std::string pointer = CrLf({w.Tarn, igm, "P", "P", "P", "1", "P", "1", "1"});
+  WriteBytes(w.Home + "CASINO.DAT", pointer);
+  WriteBytes(igm + "CASINO.DAT", CrLf({w.Tarn, igm, "Real", "REAL", "Real Board", "9", "R",
+                                       "444", "44"}));
+  int code = w.Run("CONFIG", {Enter, Esc, Esc, Esc, Esc, Esc, Esc, "y", Enter});
+  EXPECT_EQ(code, 0);
+  ExpectShownInOrder(w.sc->KeyWaits(), {"REAL", "Real Board"});
+  EXPECT_EQ(w.HomeFile("CASINO.DAT"), pointer);
+  EXPECT_EQ(ReadBytes(igm + "CASINO.DAT"),
+            CrLf({w.Tarn, igm, "Real", "REAL", "Real Board", "9", "R", "444", "44"}));
+}
+
+TEST(Config, AMissingConfigurationIsToldForThreeSecondsAndEndsTheCommand) {
+  {
+    AdminWorld w;
+    EXPECT_EQ(w.Run("CONFIG", {Enter, Enter}), 0);
+    ExpectShownInOrder(w.sc->KeyWaits(),
+                       {" TGCASINO CONFIG ERROR: ", "Unable to find CASINO.DAT! Have you installed yet?",
+                        "Searched for:  " + w.Home + "CASINO.DAT"});
+    EXPECT_EQ(w.clock.SleptMs(), 3000);
+    EXPECT_FALSE(w.AtHome("CASINO.DAT"));
+  }
+  {
+    AdminWorld w;
+    const std::string gone = w.root.str() + "gone/";
+    const std::string pointer = CrLf({w.Tarn, gone, "P", "P", "P", "1", "P", "1", "1"});
+    WriteBytes(w.Home + "CASINO.DAT", pointer);
+    w.c.screen.PausePercent = 0;
+    EXPECT_EQ(w.Run("CONFIG", {Enter, Enter}), 0);
+    ExpectShownInOrder(w.sc->KeyWaits(),
+                       {" TGCASINO CONFIG ERROR #2: ",
+                        "Unable to find " + gone + "CASINO.DAT!", "the IGM yet?"});
+    EXPECT_EQ(w.clock.SleptMs(), 0) << "/P0";
+    EXPECT_EQ(w.HomeFile("CASINO.DAT"), pointer);
+  }
+}
+
+TEST(Config, ADamagedConfigurationEndsWithALineNamingItAndChangesNothing) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string line;  // the line the error names
+  };
+  std::string junk;
+  for (int i = 0; i < 600; ++i) junk += static_cast<char>((i * 37 + 11) % 256);
+  AdminWorld probe;
+  const Case cases[] = {
+      {"binary junk", junk, ""},
+      {"too few lines", CrLf({probe.Tarn, probe.Home, "Sam", "SAM", "Board"}), "line 6"},
+      {"no jackpot number", CrLf({probe.Tarn, probe.Home, "S", "S", "B", "7", "W", "lots", "9"}),
+       "line 8"},
+      {"an empty number line takes the next line's text",
+       CrLf({probe.Tarn, probe.Home, "S", "S", "B", "", "WINNER", "1", "9"}), "line 7"},
+  };
+  for (const Case& k : cases) {
+    AdminWorld w;
+    std::string bytes = k.bytes;
+    // The probe's directories stand for this world's in the texts.
+    for (size_t at; (at = bytes.find(probe.root.str())) != std::string::npos;)
+      bytes.replace(at, probe.root.str().size(), w.root.str());
+    WriteBytes(w.Home + "CASINO.DAT", bytes);
+    int code = w.Run("CONFIG", {Enter, Enter, Enter, Enter, Enter, Enter, Enter, "y", Enter});
+    EXPECT_EQ(code, 106) << k.what;
+    ASSERT_EQ(w.ErrorLines.size(), 1u) << k.what;
+    const std::string head = "TGCASINO: cannot read " + w.Home + "CASINO.DAT: " +
+                             (*k.line.c_str() ? k.line : std::string("line "));
+    const std::string tail = " holds no number (invalid numeric format)";
+    EXPECT_EQ(w.ErrorLines[0].substr(0, head.size()), head) << k.what;
+    EXPECT_EQ(w.ErrorLines[0].substr(w.ErrorLines[0].size() - tail.size()), tail) << k.what;
+    EXPECT_EQ(w.HomeFile("CASINO.DAT"), bytes) << k.what;
+    w.ExpectNothingLeftBehind();
+  }
+}
+
+TEST(Config, NumbersAreReadAsATextStreamReadsThem) {
+  ConfigWorld w;
+  // A blank and more after a number, an empty line before one, the low 8
+  // bits of the visits.
+  WriteBytes(w.Home + "CASINO.DAT", CrLf({w.Tarn, w.Home, "S", "H", "B", "300 visits", "W",
+                                          "", "  1234", "12"}));
+  EXPECT_EQ(w.Run("CONFIG", {Enter, Esc, Esc, Esc, Esc, Esc, Esc, "y", Enter}), 0)
+      << ::testing::PrintToString(w.ErrorLines);
+  EXPECT_EQ(w.HomeFile("CASINO.DAT"), CrLf({w.Tarn, w.Home, "S", "H", "B", "44", "W", "1234", "12"}));
+}
+
+TEST(Config, CancelledChangesNothing) {
+  ConfigWorld w;
+  EXPECT_EQ(w.Run("CONFIG", {"c"}), 0);
+  EXPECT_EQ(w.sc->KeysLeft(), 0u);
+  EXPECT_EQ(w.HomeFile("CASINO.DAT"), w.Installed());
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#pragma once
+// The editor inside a test: a program directory on disk holding
+// TGCEDIT.CFG and the day book, one run of the editor on a scripted console
+// whose bytes a terminal emulator reads back, and a clock that can act when
+// the editor waits (for a lock, or through a pause).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/program_end.h"
+#include "common/records.h"
+#include "editor/editor.h"
+#include "editor/editor_run.h"
+#include "tests/support/fakes.h"
+#include "tests/support/scripted_console.h"
+
+// A FakeClock that runs a step whenever the program sleeps on it.
+class WatchedClock final : public Clock {
+ public:
+  int64_t MonotonicMs() override { return inner.MonotonicMs(); }
+  DateTime Now() override { return inner.Now(); }
+  void SleepMs(int64_t ms) override {
+    inner.SleepMs(ms);
+    if (OnSleep) OnSleep(ms);
+  }
+  FakeClock inner;
+  std::function<void(int64_t)> OnSleep;
+};
+
+inline CasinoPlayer Player(const std::string& realName, const std::string& playerName,
+                           uint8_t number, uint8_t visits, int16_t kids, int16_t gems,
+                           int16_t defence, int16_t strength, int32_t gold) {
+  CasinoPlayer p;
+  p.RealName = realName;
+  p.PlayerName = playerName;
+  p.HostRecordNumber = number;
+  p.VisitsToday = visits;
+  p.KidsSold = kids;
+  p.GemsReceived = gems;
+  p.DefenceGained = defence;
+  p.StrengthGained = strength;
+  p.GoldWonLost = gold;
+  return p;
+}
+
+// The three players of most tests: a 50-character real name held with
+// colour codes, a record of zeros, and a player who lost gold.
+inline std::vector<CasinoPlayer> ThreePlayers() {
+  return {
+      Player("`%Bartholomew `@Quentin `!Featherstonehaugh-Smythe", "Bart the Bold", 3, 2, 7,
+             1234, 16000, 250, 1234567),
+      Player("Mary Jones", "Ysolde", 0, 0, 0, 0, 0, 0, 0),
+      Player("Peter Piper", "Pip", 160, 20, 500, 5000, 12, 9, -1500),
+  };
+}
+
+// A program directory whose TGCEDIT.CFG names itself, as INSTALL writes it.
+struct EditorWorld {
+  EditorWorld() { WriteBytes(dir.file("TGCEDIT.CFG"), dir.str() + "\r\n"); }
+
+  std::string File(const std::string& name) const { return dir.file(name); }
+  void PutBook(const std::vector<CasinoPlayer>& book) const {
+    std::string bytes;
+    for (const CasinoPlayer& p : book) bytes += EncodeCasinoPlayer(p);
+    WriteBytes(File("TGCPLAY.DAT"), bytes);
+  }
+  std::string Bytes() const { return ReadBytes(File("TGCPLAY.DAT")); }
+  CasinoPlayer Record(uint32_t i) const {
+    return DecodeCasinoPlayer(Bytes().substr(i * CasinoPlayerSize, CasinoPlayerSize));
+  }
+  // Puts one record of the file as another program would write it.
+  void PutRecord(uint32_t i, const CasinoPlayer& p) const {
+    std::string bytes = Bytes();
+    bytes.replace(i * CasinoPlayerSize, CasinoPlayerSize, EncodeCasinoPlayer(p));
+    WriteBytes(File("TGCPLAY.DAT"), bytes);
+  }
+
+  TempDir dir;
+};
+
+// One run of the editor in the world's directory, /P100 on the fake clock.
+struct EditorRun {
+  explicit EditorRun(const EditorWorld& world, bool debug = false)
+      : e(MakeEditor(sc.console(), world.dir.str(), 100)) {
+    e.DebugFlag = debug;
+  }
+
+  // Runs to the end: the exit code, 1 when the keys ran out.
+  int Run() {
+    try {
+      return RunEditor(e);
+    } catch (const ProgramEnd& end) {
+      return end.ExitCode;
+    }
+  }
+  Terminal& Screen() { return sc.Screen(); }
+  std::string Row(int r) { return Screen().Utf8Row(r); }
+  std::vector<std::string> Rows(int from, int to) {
+    std::vector<std::string> rows;
+    for (int r = from; r <= to; ++r) rows.push_back(Row(r));
+    return rows;
+  }
+  std::string ScreenText() {
+    std::string text;
+    for (int r = 1; r <= 25; ++r) text += Row(r) + "\n";
+    return text;
+  }
+
+  WatchedClock clock;
+  ScriptedConsole sc{clock, true};
+  Editor e;
+};

@@ -1,0 +1,104 @@
+// The slot machine's jackpot is shared by every node: visits that overlap
+// on one world each add their own coins and wins to what CASINO.DAT holds
+// when they leave, and leave the sysop's other lines alone.
+#include <gtest/gtest.h>
+
+#include "tests/visit/visit_world.h"
+
+namespace {
+
+// A visit's keys: into the slot machine, the given machine keys, out of the
+// machine and back to TARN.
+std::string SlotVisitKeys(const std::string& machineKeys) {
+  return std::string("\r\r\r3") + machineKeys + "QQ";
+}
+
+// Scripts the random draws the machine keys need: a coin's shine per
+// insert, four reels per pull.
+void ScriptDraws(VisitRun& run, const std::string& machineKeys,
+                 std::vector<uint32_t> reels = {}) {
+  for (char key : machineKeys) {
+    if (key == 'I') run.t.random.unit.push_back(0.25);
+  }
+  for (uint32_t r : reels) run.t.random.below.push_back(r);
+}
+
+int CountOf(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+struct JackpotWorld {
+  explicit JackpotWorld(int32_t jackpot) {
+    CasinoConfig config = world.Config();
+    config.JackpotAmount = jackpot;
+    world.PutConfig(config);
+    start = world.Config();
+  }
+  VisitWorld world;
+  CasinoConfig start;
+};
+
+TEST(SharedJackpot, TwoVisitsFeedingAtOnceBothReachIt) {
+  JackpotWorld j(100'000);
+  VisitRun a, b;
+  const std::string aKeys = "IIII", bKeys = "III";
+  ScriptDraws(a, aKeys);
+  ScriptDraws(b, bKeys);
+  // Gareth has fed one coin when Ysolde's whole visit runs on node 2.
+  a.door.When("into the machine.", [&] {
+    EXPECT_EQ(b.Visit(j.world, Ysolde, SlotVisitKeys(bKeys), 2), 0);
+  });
+  EXPECT_EQ(a.Visit(j.world, Gareth, SlotVisitKeys(aKeys)), 0);
+  EXPECT_FALSE(a.outOfKeys || b.outOfKeys) << a.Out();
+  EXPECT_EQ(CountOf(a.Out(), "into the machine."), 4);
+  EXPECT_EQ(CountOf(b.Out(), "into the machine."), 3);
+  CasinoConfig after = j.world.Config();
+  EXPECT_EQ(after.JackpotAmount, 100'000 + 25 * 7);
+  EXPECT_EQ(after.JackpotWinner, j.start.JackpotWinner);
+  EXPECT_EQ(j.world.PlayerOnDisk(Gareth).GoldInHand, SamplePlayers()[Gareth].GoldInHand - 100);
+  EXPECT_EQ(j.world.PlayerOnDisk(Ysolde).GoldInHand, SamplePlayers()[Ysolde].GoldInHand - 75);
+}
+
+TEST(SharedJackpot, AWinOnOneNodeWhileTheOtherFeeds) {
+  // A small jackpot: one coin's 40,000% (10,000) is paid instead, and the
+  // jackpot goes on from there.
+  JackpotWorld j(1'000);
+  VisitRun a, b;
+  const std::string aKeys = "III", bKeys = "IP";
+  ScriptDraws(a, aKeys);
+  ScriptDraws(b, bKeys, {0, 0, 0, 0});
+  a.door.When("into the machine.", [&] {
+    EXPECT_EQ(b.Visit(j.world, Ysolde, SlotVisitKeys(bKeys), 2), 0);
+  });
+  EXPECT_EQ(a.Visit(j.world, Gareth, SlotVisitKeys(aKeys)), 0);
+  EXPECT_FALSE(a.outOfKeys || b.outOfKeys);
+  ASSERT_TRUE(b.Saw("You won 10,000 Gold Coins!!")) << b.Out();
+  CasinoConfig after = j.world.Config();
+  EXPECT_EQ(after.JackpotAmount, 10'000 + 25 * 3) << "the win's amount and Gareth's coins";
+  EXPECT_EQ(after.JackpotWinner, "Lady Ysolde") << "Gareth did not win: the winner stands";
+  EXPECT_EQ(j.world.PlayerOnDisk(Ysolde).GoldInHand,
+            SamplePlayers()[Ysolde].GoldInHand - 25 + 10'000);
+}
+
+TEST(SharedJackpot, TheSysopsChangesWhileAVisitRunsAreKept) {
+  JackpotWorld j(5'000);
+  VisitRun a;
+  const std::string aKeys = "II";
+  ScriptDraws(a, aKeys);
+  // The sysop edits CASINO.DAT by hand while Gareth plays.
+  std::vector<std::string> edited = ReadTextLines(j.world.Module("CASINO.DAT"));
+  edited[2] = "Samantha Sysop";
+  edited[5] = "7";
+  edited[7] = "20000";
+  edited[8] = "300";
+  a.door.When("into the machine.", [&] { WriteTextLinesAtomically(j.world.Module("CASINO.DAT"), edited); });
+  EXPECT_EQ(a.Visit(j.world, Gareth, SlotVisitKeys(aKeys)), 0);
+  EXPECT_FALSE(a.outOfKeys);
+  std::vector<std::string> expected = edited;
+  expected[7] = "20050";
+  EXPECT_EQ(ReadTextLines(j.world.Module("CASINO.DAT")), expected);
+}
+
+}  // namespace
