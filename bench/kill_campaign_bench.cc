@@ -1,7 +1,7 @@
 // A bigger kill campaign than the test command's (tools/kill_campaign.h):
 // rounds of six simultaneous real visits, half of them killed with SIGKILL
-// at random moments, every cycle ended by a round in which all die and a
-// cleaning visit. Prints what the nodes left behind, how often a lock was
+// at random moments, every cycle ended by a round in which all die and two
+// cleaning visits. Prints what the nodes left behind, how often a lock was
 // left without its owner written, how long the cleaning and later visits
 // took, and every failed check.
 //   kill_campaign_bench [cycles] [seed] [TGCASINO]

@@ -34,6 +34,7 @@ struct CampaignPlayer {
   bool Banks;
 };
 constexpr CampaignPlayer Players[] = {{0, true}, {1, true}, {2, false}, {3, false}, {6, true}, {7, true}};
+constexpr CampaignPlayer CleaningPlayers[] = {{7, true}, {6, true}};
 
 HostVisit CampaignVisit(uint8_t record, bool banks) {
   HostVisit v;
@@ -160,18 +161,24 @@ class Campaign {
     for (int cycle = 0; cycle < options_.Cycles; ++cycle) {
       // A player may visit only so often a day: a long campaign starts new
       // days, between rounds, as the date would.
-      if (visitsStarted_[Players[0].Record] + options_.Rounds + 3 > SampleVisitsPerDay) StartNewDay();
+      int most = 0;
+      for (const auto& [record, visits] : visitsStarted_) most = std::max(most, visits);
+      if (most + options_.Rounds + 3 > SampleVisitsPerDay) StartNewDay();
       for (int round = 0; round < options_.Rounds; ++round) RunRound(options_.KillPercent, lengths);
       // Last, every node dies: nobody is left to clean up after them but the
       // visits to come.
       RunRound(100, lengths);
       bool ownerless = CountLeftovers();
-      auto start = std::chrono::steady_clock::now();
-      RunOne(Players[0], "the cleaning visit");
-      double ms = MsSince(start);
-      report_.CleaningVisitMs = std::max(report_.CleaningVisitMs, ms);
-      // Only a lock whose owner was never written makes a visit wait.
-      if (!ownerless && ms >= BreakMs) Fault("the cleaning visit waited the lock-break time");
+      // Two, one of each sex and unmarried, so the locks of both marriage
+      // files are met as well as every other.
+      for (const CampaignPlayer& p : CleaningPlayers) {
+        auto start = std::chrono::steady_clock::now();
+        RunOne(p, "a cleaning visit");
+        double ms = MsSince(start);
+        report_.CleaningVisitMs = std::max(report_.CleaningVisitMs, ms);
+        // Only a lock whose owner was never written makes a visit wait.
+        if (!ownerless && ms >= BreakMs) Fault("a cleaning visit waited the lock-break time");
+      }
       CheckNothingLeft();
     }
     RunRound(0, lengths, &report_.LaterRoundMs);
@@ -319,7 +326,6 @@ class Campaign {
   // no owner.
   bool CountLeftovers() {
     bool ownerless = false;
-    ownerless_.clear();
     for (const std::string& dir : {w_.CasinoDir, w_.TarnDir}) {
       for (const std::string& name : Names(dir)) {
         if (name.starts_with(".")) ++report_.LeftoverTemporaries;
@@ -327,7 +333,6 @@ class Campaign {
         ++report_.LeftoverLocks;
         if (!DecodeLockOwner(Bytes(dir + name))) {
           ++report_.OwnerlessLocks;
-          ownerless_.insert(dir + name);
           ownerless = true;
         }
       }
@@ -335,23 +340,12 @@ class Campaign {
     return ownerless;
   }
 
-  // After the cleaning visit: no temporary file anywhere and no lock of the
-  // module's. A lock of TARN's files the cleaning visit did not touch (a
-  // marriage file) may still stand; it must name its dead owner, so the
-  // next visit takes it over at once. Only a lock whose owner a killed node
-  // never wrote keeps the timed rule.
+  // After the cleaning visits: no temporary file and no lock file anywhere.
   void CheckNothingLeft() {
     for (const std::string& dir : {w_.CasinoDir, w_.TarnDir}) {
       for (const std::string& name : Names(dir)) {
         if (name.starts_with(".")) Fault("a temporary file is left: " + dir + name);
-        if (!IsLockName(name)) continue;
-        std::optional<FileOwner> owner = DecodeLockOwner(Bytes(dir + name));
-        bool host = dir == w_.TarnDir;
-        if (!host) {
-          Fault("a lock is left: " + dir + name);
-        } else if (owner ? !OwnerGone(*owner) : !ownerless_.contains(dir + name)) {
-          Fault("a lock a later visit would wait for is left: " + dir + name);
-        }
+        if (IsLockName(name)) Fault("a lock is left: " + dir + name);
       }
     }
   }
@@ -362,7 +356,6 @@ class Campaign {
   std::string original_, config_;
   DayStamp day_;
   std::map<uint8_t, int> visitsStarted_, visitsFinished_;
-  std::set<std::string> ownerless_;
   CampaignReport report_;
 };
 

@@ -4,8 +4,8 @@
 // by the checks a sysop whose machine lost power would make: every
 // PLAYER.DAT record whole and either as it was or as a finished write left
 // it (a survivor's exactly as its screens said), every other byte unchanged,
-// the day book and its backup whole, the module's files whole; then a
-// cleaning visit, after which no lock or temporary file is left, and a
+// the day book and its backup whole, the module's files whole; then two
+// cleaning visits, after which no lock or temporary file is left, and a
 // round of later visits that finds nothing to wait for.
 #include <cstdint>
 #include <string>
@@ -13,7 +13,8 @@
 
 // After a first round nobody is killed in, each cycle runs Rounds rounds in
 // which KillPercent of the visits are killed, then one in which all are,
-// then the cleaning visit and its checks; a round of later visits ends it.
+// then the cleaning visits and their checks; a round of later visits ends
+// it.
 struct CampaignOptions {
   int Cycles = 3;
   int Rounds = 1;
