@@ -17,6 +17,8 @@ void SaveConfig(Casino& c);
 // jackpot, every other line stays as the file holds it, and the file is
 // written back. Clears ConfigDirty.
 void SaveJackpot(Casino& c);
+// Whether this visit fed or hit the jackpot since it was loaded or saved.
+bool JackpotChanged(const Casino& c);
 // Deletes the lock files of the module's own data files that were left
 // behind (standing longer than a lock wait breaks them); returns how many.
 int CleanLockFiles(Casino& c);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "casino/admin/sysop_command.h"
+#include "casino/core/config.h"
 #include "casino/core/player_database.h"
 #include "casino/core/visit.h"
 #include "casino/host/host_files.h"
@@ -126,6 +127,9 @@ void RunVisit(Casino& c, const std::vector<std::string>& args, std::unique_ptr<D
 void ModuleExitStep(Casino& c) {
   if (!c.VisitMode) return;
   SaveHostPlayer(c);
+  // A visit cut short (the kit's end, an error) took the coins it fed from
+  // the player just saved: they belong in the shared jackpot, as a win does.
+  if (JackpotChanged(c)) SaveJackpot(c);
   // A visit the kit ended (a hang-up, a limit, F10) skipped exit processing;
   // the rounds of the game it was in still belong in the day book.
   if (c.Flags.Admitted && !c.Flags.ExitCompleted) SaveCasinoPlayer(c);
