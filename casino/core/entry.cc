@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "casino/admin/sysop_command.h"
+#include "casino/core/config.h"
 #include "casino/core/player_database.h"
 #include "casino/core/visit.h"
 #include "casino/host/host_files.h"
@@ -130,8 +131,12 @@ void ModuleExitStep(Casino& c) {
   if (!c.VisitMode) return;
   SaveHostPlayer(c);
   // A visit the kit ended (a hang-up, a limit, F10) skipped exit processing;
-  // the rounds of the game it was in still belong in the day book.
-  if (c.Flags.Admitted && !c.Flags.ExitCompleted) SaveCasinoPlayer(c);
+  // the rounds of the game it was in still belong in the day book, and the
+  // coins it fed (or the jackpot it hit) in CASINO.DAT.
+  if (c.Flags.Admitted && !c.Flags.ExitCompleted) {
+    SaveCasinoPlayer(c);
+    if (c.ConfigDirty) SaveJackpot(c);
+  }
   // A visit that ended before the kit opened has no screen to say goodbye on.
   if (!c.screen.io) return;
   NewLines(c.screen, 1);
