@@ -65,16 +65,15 @@ void UnlockFile(const std::string& name);
 bool LockLeftBehind(const std::string& lockPath);
 
 // What a look at a lock file found: it stands; it is gone (released, or
-// broken by another node); this look erased it; or this look took it over,
-// putting this process's own lock in its place.
-enum class LockLook { Standing, Gone, Broken, Taken };
-// Takes over the lock file at lockPath when it is abandoned: its owner on
-// this host is gone, or timedRuleDue and it has stood LockBreakTicks. Only
-// the lock that was judged is replaced, never one another node has just
-// taken, and the name never stands empty meanwhile. A lock that is not a
-// regular file or cannot be read is judged by its age alone and erased. An
-// abandoned lock that cannot be removed is an IoError.
-LockLook TakeAbandonedLock(const std::string& lockPath, bool timedRuleDue);
+// broken by another node); or this look erased it.
+enum class LockLook { Standing, Gone, Broken };
+// Erases the lock file at lockPath when it is abandoned: its owner on this
+// host is gone, or timedRuleDue and it has stood LockBreakTicks. Only the
+// lock that was judged is erased, never one another node has taken since:
+// waiters breaking the same lock take turns, and the second finds the name
+// moved on. A lock that is not a regular file or cannot be read is judged
+// by its age alone. An abandoned lock that cannot be removed is an IoError.
+LockLook BreakAbandonedLock(const std::string& lockPath, bool timedRuleDue);
 // Erases the lock file at lockPath when it is abandoned by either rule;
 // true when this call erased it. Never fatal: a lock that cannot be erased
 // is left standing.

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -52,8 +53,7 @@ void LockFile(Clock& clock, const std::string& name) {
     // this node has waited 55 ticks for it and the lock itself has stood
     // that long: another waiter may just have broken a lock left behind and
     // taken its own, and that fresh lock is waited for.
-    LockLook look = TakeAbandonedLock(lock, TicksSince(clock, start) >= LockBreakTicks);
-    if (look == LockLook::Taken) return;
+    LockLook look = BreakAbandonedLock(lock, TicksSince(clock, start) >= LockBreakTicks);
     if (look == LockLook::Standing) clock.SleepMs(LockPollMs);
   }
 }
@@ -94,40 +94,29 @@ LockLook Erase(const std::string& lockPath) {
   ThrowIoError(errno, lockPath, "break the lock file");
 }
 
-// Puts this process's own lock in place of the one judged abandoned (still
-// open, so no other file can have its number), in one exchange of names: the
-// lock's name never stands empty for a third node to take meanwhile. When
-// what came out is not the judged lock (another waiter took it over first),
-// the two are exchanged back.
-LockLook TakeJudged(const std::string& lockPath, const struct stat& judged) {
-  const std::string mine = TempNameBeside(lockPath);
-  int fd = OpenRetrying(mine, O_WRONLY | O_CREAT | O_EXCL, 0666);
-  if (fd < 0) ThrowIoError(errno, lockPath, "create the lock file");
-  const std::string owner = OwnLockBytes();
-  if (!owner.empty()) WriteAll(fd, owner.data(), owner.size());
-  close(fd);
-  if (renameat2(AT_FDCWD, mine.c_str(), AT_FDCWD, lockPath.c_str(), RENAME_EXCHANGE) != 0) {
-    int code = errno;
-    unlink(mine.c_str());
-    if (code == ENOENT) return LockLook::Gone;
-    // A file system that cannot exchange names: the lock is erased.
-    if (code == EINVAL || code == ENOSYS || code == ENOTSUP) return Erase(lockPath);
-    ThrowIoError(code, lockPath, "break the lock file");
+// Erases the lock judged abandoned, but only while its name still holds
+// that very file (still open here, so no other file can have its number).
+// Waiters breaking one lock take turns on it with flock(); the owner of a
+// lock never takes that flock, so it guards the breaking alone. Whoever
+// comes second finds the name moved on (to nothing, or to a fresh lock)
+// and leaves it be.
+LockLook BreakJudged(int fd, const std::string& lockPath, const struct stat& judged) {
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK || errno == EINTR) return LockLook::Standing;
+    // A file system without flock: erased as judged, the old small race kept.
   }
-  struct stat out {};
-  if (stat(mine.c_str(), &out) == 0 && out.st_dev == judged.st_dev && out.st_ino == judged.st_ino) {
-    unlink(mine.c_str());  // the lock is ours now; a stray copy is cleaned later
-    return LockLook::Taken;
+  struct stat now {};
+  if (stat(lockPath.c_str(), &now) != 0) {
+    if (errno == ENOENT) return LockLook::Gone;
+    ThrowIoError(errno, lockPath, "break the lock file");
   }
-  // Fails only when that lock's holder has let go meanwhile (erasing ours).
-  renameat2(AT_FDCWD, mine.c_str(), AT_FDCWD, lockPath.c_str(), RENAME_EXCHANGE);
-  unlink(mine.c_str());
-  return LockLook::Standing;
+  if (now.st_dev != judged.st_dev || now.st_ino != judged.st_ino) return LockLook::Standing;
+  return Erase(lockPath);
 }
 
 }  // namespace
 
-LockLook TakeAbandonedLock(const std::string& lockPath, bool timedRuleDue) {
+LockLook BreakAbandonedLock(const std::string& lockPath, bool timedRuleDue) {
   int fd = OpenRetrying(lockPath, O_RDONLY | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return LockLook::Gone;
@@ -145,22 +134,18 @@ LockLook TakeAbandonedLock(const std::string& lockPath, bool timedRuleDue) {
   bool abandoned = (owner && OwnerGone(*owner)) || (timedRuleDue && StoodBreakTime(st));
   LockLook look = LockLook::Standing;
   try {
-    if (abandoned) look = TakeJudged(lockPath, st);
+    if (abandoned) look = BreakJudged(fd, lockPath, st);
   } catch (...) {
     close(fd);
     throw;
   }
-  close(fd);
+  close(fd);  // lets go of the flock too
   return look;
 }
 
 bool EraseAbandonedLock(const std::string& lockPath) {
   try {
-    switch (TakeAbandonedLock(lockPath, true)) {
-      case LockLook::Broken: return true;
-      case LockLook::Taken: return unlink(lockPath.c_str()) == 0 || errno == ENOENT;
-      default: return false;
-    }
+    return BreakAbandonedLock(lockPath, true) == LockLook::Broken;
   } catch (const IoError&) {
     return false;
   }

@@ -15,8 +15,9 @@ std::string ConfigPath(const Editor& e) { return e.ProgramDirectory + EditorStar
 void LoadEditorConfig(Editor& e) {
   const std::string config = ConfigPath(e);
   if (!FileExists(config)) {
+    // As long as the paths INSTALL takes: 60 was a DOS limit.
     std::string answer = PromptString(*e.console, "Enter dir. path to T.G. Casino IGM",
-                                      " Installation ", "", 60, false);
+                                      " Installation ", "", MaxPromptLength, false);
     // Stored absolute: the sysop types a path from where he stands, and the
     // editor reads it from any directory later. Empty stays empty: the
     // program directory itself.

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -207,6 +208,33 @@ TEST(LockFile, BreaksTheLockOfAKilledNodeAtOnce) {
   EXPECT_EQ(clock.SleptMs(), 0);
   EXPECT_EQ(ReadBytes(dir.file("TGCPLAY.DAX")), OurOwnerLine());
   EXPECT_EQ(Entries(dir), (std::set<std::string>{"TGCPLAY.DAX"})) << "nothing set aside is left";
+}
+
+// Two waiters that judge the same dead node's lock take turns breaking it:
+// while one is at it (holding the file's flock), the other leaves the lock
+// be, and once it is done the name holds that one's fresh lock, which is
+// waited for, not erased as the judged one.
+TEST(LockFile, AWaiterLeavesALockToTheWaiterBreakingIt) {
+  TempDir dir;
+  const std::string lock = dir.file("CASINO.DAX");
+  WriteBytes(lock, std::to_string(DeadPid()) + " " + ThisHostName() + "\n");
+  int judged = open(lock.c_str(), O_RDONLY);
+  ASSERT_GE(judged, 0);
+  ASSERT_EQ(flock(judged, LOCK_EX | LOCK_NB), 0);
+  struct stat before {};
+  ASSERT_EQ(fstat(judged, &before), 0);
+
+  EXPECT_EQ(BreakAbandonedLock(lock, true), LockLook::Standing);
+  struct stat after {};
+  ASSERT_EQ(stat(lock.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the lock another waiter is breaking was erased";
+
+  // That waiter breaks it and takes a fresh lock of its own.
+  ASSERT_EQ(unlink(lock.c_str()), 0);
+  close(judged);
+  LockHolder fresh(dir.file("CASINO.DAT"));
+  EXPECT_EQ(BreakAbandonedLock(lock, false), LockLook::Standing);
+  EXPECT_EQ(ReadBytes(lock), std::to_string(fresh.Pid()) + " " + ThisHostName() + "\n");
 }
 
 // A live owner's lock is waited for however long it is held: it is fresh,

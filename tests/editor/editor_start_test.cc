@@ -20,16 +20,19 @@ TEST(EditorStart, WithoutTgceditCfgAsksForTheDirectoryAndWritesIt) {
     std::vector<std::string> keys;  // the answer to the question
     std::string line;               // TGCEDIT.CFG's line; "<data>" for the data directory
     bool recordScreen;
+    std::string name = "data";      // the data directory's own name
   } cases[] = {
       {{"<data>", Enter}, "<data>/", true},          // the separator added
       {{"<data>/", Enter}, "<data>/", true},
       {{"<data>/../data", Enter}, "<data>/", true},  // folded, absolute
       {{Esc}, "", false},                            // the program directory itself
+      // A path as long as Linux paths get is taken whole.
+      {{"<data>", Enter}, "<data>/", true, "a-directory-name-of-sixty-characters-and-more-on-its-own"},
   };
   for (const Case& k : cases) {
     EditorWorld world;
     fs::remove(world.File("TGCEDIT.CFG"));
-    std::string data = world.File("data");
+    std::string data = world.File(k.name);
     fs::create_directory(data);
     WriteBytes(data + "/TGCPLAY.DAT", EncodeCasinoPlayer(ThreePlayers()[1]));
     EditorRun run(world);
