@@ -33,8 +33,9 @@ std::string FormatField(const Editor& e, int field) { return FormatField(e.Curre
 
 std::string FormatField(const CasinoPlayer& p, int field) {
   switch (field) {
-    case 1: return "`!" + p.RealName;
-    case 2: return "`$" + p.PlayerName;
+    // Names come from the day book as any node wrote it.
+    case 1: return "`!" + WithControlBytesBlanked(p.RealName);
+    case 2: return "`$" + WithControlBytesBlanked(p.PlayerName);
     case 3: return "`@" + IntToText(p.HostRecordNumber);
     case 4: return Counted(p.VisitsToday);
     case 5: return Counted(p.KidsSold);

@@ -131,13 +131,8 @@ void DialogFrame::Paint(std::string_view text, int foreground, int background) {
   if (text.empty()) return;
   if (console_.Foreground() != foreground) console_.SetForeground(foreground);
   if (console_.Background() != background) console_.SetBackground(background);
-  // Texts may come from files: a control byte must not reach the terminal
-  // as one, nor move the cursor out of the dialog.
-  std::string shown(text);
-  for (char& ch : shown) {
-    if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = ' ';
-  }
-  console_.Write(shown);
+  // Texts may come from files.
+  console_.Write(WithControlBytesBlanked(text));
 }
 
 void DialogFrame::CentreText(int row, std::string_view line, int colour) {

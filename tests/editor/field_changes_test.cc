@@ -32,16 +32,17 @@ TEST(FieldChange, EachQuestionRefusesWhatIsOutOfRangeAndChangesOnlyItsField) {
     char key;
     const char* label;
     const char* title;
-    const char* shown;     // the default in the field; "" for the names
+    const char* shown;     // the default in the field (the end of a long one), codes as written
     const char* refused;   // typed first and refused; "" for the names
     const char* refusal;   // what the dialog says then
     const char* typed;
     size_t offset;         // where the field lies in the record
     std::string bytes;     // what it holds afterwards
   } cases[] = {
-      {'1', "Enter REAL name for player", " Player Real Name Change ", "", "", "", "Robert Roe", 0,
+      {'1', "Enter REAL name for player", " Player Real Name Change ", "`!Featherstonehaugh-Smythe", "",
+       "", "Robert Roe", 0,
        "\x0aRobert Roe"},
-      {'2', "Enter TARN Name for player", " Player Tarn Name Change ", "", "", "",
+      {'2', "Enter TARN Name for player", " Player Tarn Name Change ", "Bart the Bold", "", "",
        "Bobby the Twenty-Characters", 51, "\x14" "Bobby the Twenty-Cha"},
       {'4', "Enter Visits Today (0-20)?", " Visits Today Change", "2", "21",
        "The number must be from 0 to 20.", "20", 73, "\x14"},
@@ -78,8 +79,13 @@ TEST(FieldChange, EachQuestionRefusesWhatIsOutOfRangeAndChangesOnlyItsField) {
     EXPECT_EQ(run.Run(), 0) << run.ScreenText();
     EXPECT_NE(asked.find(k.label), std::string::npos) << asked;
     EXPECT_NE(asked.find(k.title), std::string::npos) << asked;
-    if (*k.shown) {
-      EXPECT_NE(asked.find(std::string(" ") + k.shown + " "), std::string::npos) << asked;
+    // The field, two rows under the label, offers the value the record holds.
+    size_t label = asked.find(k.label);
+    ASSERT_NE(label, std::string::npos) << asked;
+    size_t fieldRow = asked.find('\n', asked.find('\n', label) + 1) + 1;
+    std::string field = asked.substr(fieldRow, asked.find('\n', fieldRow) - fieldRow);
+    EXPECT_NE(field.find(std::string(" ") + k.shown + " "), std::string::npos) << asked;
+    if (*k.refused) {
       EXPECT_NE(refusedScreen.find(k.refusal), std::string::npos) << refusedScreen;
     }
     const std::string after = world.Bytes();

@@ -87,6 +87,25 @@ TEST(RecordScreen, ZerosShowNoneAndALossShowsItsSign) {
   EXPECT_EQ(last.Screen().Foreground(52, 8), Yellow);
 }
 
+TEST(RecordScreen, ControlBytesOfADamagedNameShowAsBlanks) {
+  // Names as a damaged or hostile day book may hold them: a tab, a line
+  // end, a bell and an escape sequence would move the cursor off the
+  // layout and reach the terminal.
+  EditorWorld world;
+  world.PutBook({Player("Ann\x1b[2J\r\nBee", "Tab\tbed\x07", 1, 1, 0, 0, 0, 0, 0)});
+  EditorRun run(world);
+  ASSERT_EQ(run.Run(), 1);
+  EXPECT_EQ(run.Rows(4, 6), (std::vector<std::string>{
+      "  (1) Real Name    : Ann [2J  Bee",
+      "  (2) TARN Name    : Tab bed                (3) Player #: 1",
+      "  (4) Visits Today : 1               (5) Kids Sold     : None",
+  })) << run.ScreenText();
+  const std::string& out = run.sc.Output();
+  for (const char* raw : {"Ann\x1b", "\r\nBee", "\t", "\x07"})
+    EXPECT_EQ(out.find(raw), std::string::npos) << ::testing::PrintToString(std::string(raw));
+  EXPECT_EQ(world.Record(0).RealName, "Ann\x1b[2J\r\nBee") << "the record as it was";
+}
+
 TEST(RecordScreen, PagingWrapsBothWays) {
   struct Case {
     size_t records;
