@@ -210,8 +210,9 @@ TEST(CommandLine, MistakesAreToldInALineNamingTheOptionAndEndWithCodeOne) {
     EXPECT_EQ(made, visit ? 1u : 0u);
     // The node, where the line gives one, tells the sysop which node's door
     // line is wrong.
-    if (visit && args.front() == "/N1")
+    if (visit && args.front() == "/N1") {
       EXPECT_NE(ReadBytes(t.module.file("TGCASINO.LOG")).find(" node 1: "), std::string::npos);
+    }
   }
 }
 
