@@ -147,6 +147,15 @@ int Run(int argc, char** argv) {
       throw std::runtime_error("--socket: descriptor " + std::to_string(transport.Fd) +
                                " is not open");
     transport.Telnet = o.telnet != 0;
+    // A socket handed over as a standard descriptor (inetd does so) would
+    // be lost when those become /dev/null below: it moves up first.
+    if (transport.Fd <= STDERR_FILENO) {
+      int moved = fcntl(transport.Fd, F_DUPFD, STDERR_FILENO + 1);
+      if (moved < 0)
+        throw std::runtime_error("--socket: cannot keep descriptor " +
+                                 std::to_string(transport.Fd) + ": " + std::strerror(errno));
+      transport.Fd = moved;
+    }
   } else if (o.how == DoorTransport::Connect) {
     transport.Fd = ConnectToBbs(o.host, o.port);
     transport.Telnet = o.telnet == 1;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "casino/admin/sysop_command.h"
+#include "casino/core/config.h"
 #include "casino/core/player_database.h"
 #include "casino/core/visit.h"
 #include "casino/host/host_files.h"
@@ -91,7 +92,10 @@ void RunVisit(Casino& c, const std::vector<std::string>& args, std::unique_ptr<D
     throw ProgramEnd{0};
   }
   // Told before anything is read or opened: the BBS's door line is wrong.
-  if (!options.Mistake.empty()) throw StartRefused{1, options.Mistake};
+  if (!options.Mistake.empty()) {
+    if (options.Node >= 0) c.Host.Node = options.Node;  // for the log's stamp
+    throw StartRefused{1, options.Mistake};
+  }
   if (!options.InGameModule) {
     // The kit's drop-file mode is not used: TARN always starts us with /G.
     std::puts("TGCASINO: a visit is started by TARN with /N(node#) /G(path to TARN);"
@@ -127,8 +131,12 @@ void ModuleExitStep(Casino& c) {
   if (!c.VisitMode) return;
   SaveHostPlayer(c);
   // A visit the kit ended (a hang-up, a limit, F10) skipped exit processing;
-  // the rounds of the game it was in still belong in the day book.
-  if (c.Flags.Admitted && !c.Flags.ExitCompleted) SaveCasinoPlayer(c);
+  // the rounds of the game it was in still belong in the day book, and the
+  // coins it fed (or the jackpot it hit) in CASINO.DAT.
+  if (c.Flags.Admitted && !c.Flags.ExitCompleted) {
+    SaveCasinoPlayer(c);
+    if (c.ConfigDirty) SaveJackpot(c);
+  }
   // A visit that ended before the kit opened has no screen to say goodbye on.
   if (!c.screen.io) return;
   NewLines(c.screen, 1);
@@ -158,7 +166,11 @@ ProgramOutcome RunToEnd(Casino& c, const std::function<void()>& body) {
   } catch (const IoError& e) {
     fail(e.Code, e.what());
   } catch (const StartRefused& e) {
-    // A mistake on the command line, before anything ran: said, not logged.
+    // A mistake on the command line, before anything ran. A visit's is
+    // logged too: the BBS may throw the door's stderr away, and a wrong door
+    // line is what the sysop must find. The sysop's commands are told at
+    // the console.
+    if (c.VisitMode) LogForSysop(c, e.Line);
     outcome.ExitCode = e.ExitCode;
     outcome.ErrorLines.push_back("TGCASINO: " + e.Line);
     failed = true;

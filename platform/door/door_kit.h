@@ -110,7 +110,9 @@ bool LocalConsoleUtf8(int in, int out, Clock& clock);
 // modem control on so that carrier loss reads as a hang-up.
 int OpenSerialLine(const std::string& device, int32_t rate);
 
-// Installs the handlers of SIGHUP, SIGTERM and SIGINT (which end a visit
-// like a hang-up) and ignores SIGPIPE; returns the descriptor that becomes
-// readable when one of them comes.
+// Installs the handlers of SIGHUP, SIGTERM and SIGINT and ignores SIGPIPE;
+// returns the descriptor that becomes readable when one of them comes.
+// SIGHUP and SIGTERM end a visit like a hang-up. A visit holds SIGINT
+// blocked from its start, so a caller's Ctrl-C is a key; SIGINT counts
+// only outside a visit (the usage screen, REPORT).
 int DoorSignalFd();

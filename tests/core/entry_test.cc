@@ -154,7 +154,9 @@ TEST(Dispatch, SlashQuestionMarkPrintsTheKitsOptionList) {
 }
 
 // A door line the BBS has wrong is told in one line naming the option, with
-// exit code 1, before any file is read or written.
+// exit code 1, before any file is read. A visit's mistake also goes to the
+// sysop's log, once, since the BBS may throw the door's stderr away; nothing
+// else is written.
 TEST(CommandLine, MistakesAreToldInALineNamingTheOptionAndEndWithCodeOne) {
   struct Case {
     std::vector<std::string> args;  // "@" stands for the TARN directory
@@ -197,7 +199,19 @@ TEST(CommandLine, MistakesAreToldInALineNamingTheOptionAndEndWithCodeOne) {
     EXPECT_EQ(t.door.transcript, "");
     EXPECT_EQ(ReadBytes(t.host.file("INFO.1")), info);
     EXPECT_EQ(ReadBytes(t.host.file("PLAYER.DAT")), players);
-    EXPECT_TRUE(std::filesystem::is_empty(t.module.path()));
+    bool visit = args.front() != "REPORT";
+    EXPECT_EQ(ModuleLogTexts(t.module.str()),
+              visit ? std::vector<std::string>{line} : std::vector<std::string>{});
+    size_t made = 0;
+    for (const auto& e : std::filesystem::directory_iterator(t.module.path())) {
+      EXPECT_EQ(e.path().filename(), "TGCASINO.LOG");
+      ++made;
+    }
+    EXPECT_EQ(made, visit ? 1u : 0u);
+    // The node, where the line gives one, tells the sysop which node's door
+    // line is wrong.
+    if (visit && args.front() == "/N1")
+      EXPECT_NE(ReadBytes(t.module.file("TGCASINO.LOG")).find(" node 1: "), std::string::npos);
   }
 }
 

@@ -278,6 +278,35 @@ TEST(TarnDoorVisit, OnAnInheritedTelnetSocket) {
   EXPECT_EQ(world.PlayerOnDisk(Ysolde).On_Now, 0);
 }
 
+// A door server that hands the caller's socket over as the door's standard
+// input (as inetd does) names descriptor 0: the module must get the socket,
+// not the /dev/null the door puts on its standard input and output.
+TEST(TarnDoorVisit, OnASocketHandedOverAsStandardInput) {
+  DoorWorld world;
+  SocketPair caller;
+  std::string drop =
+      world.Drop(Door32Sys(2, 0, "Mary Jones", "Lady Ysolde", 50, 3), "DOOR32.SYS");
+  std::vector<std::string> args = {DoorProgram, "--socket=0", drop, world.w.TarnDir, "/P0"};
+  PtyRun run([&] {
+    ::dup2(caller.kit(), STDIN_FILENO);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    return 127;
+  });
+  ASSERT_TRUE(run.Started());
+  ::close(caller.fds[0]);
+  caller.fds[0] = -1;
+  ByteReader bbs(caller.test());
+  LeaveAtOnce(bbs, "\r\n");
+  EXPECT_TRUE(bbs.ReadToEnd()) << "the socket stays open until the module ends";
+  Finished end = run.Finish();
+  EXPECT_EQ(end.exitCode, 0) << end.output;
+  EXPECT_NE(bbs.Output().find("Returning to "), std::string::npos);
+  EXPECT_EQ(world.PlayerOnDisk(Ysolde).On_Now, 0);
+}
+
 // A BBS that names a port: the door connects, gets the caller already
 // stripped of telnet, and holds the connection until the module ends; the
 // BBS closing it is a hang-up. The BBS runs the door on a terminal of its

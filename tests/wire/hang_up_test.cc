@@ -17,17 +17,27 @@ struct RoundCase {
   std::deque<uint32_t> below;   // the random draws of the round
   int32_t goldAfter;            // Gareth came with 50,000
   int32_t wonLost;
+  int32_t jackpotAfter;         // the sample world's is 100,000
+  const char* winnerAfter;      // the jackpot's winner in CASINO.DAT
 };
+
+const char* const NoWinner = "** No Winner yet";
 
 // The deck is new-ordered with two cards swapped: 52 and 29 give the dealer
 // 8 and King (18, he holds) against the player's two Kings; 52 and 21 give
 // him 6 and King (16), and he draws a Queen and busts.
 const RoundCase kRounds[] = {
-    {"blackjack after Stand", "\r\r\r410\rS", 1, "Your hand is worth", {51, 28}, 50'010, 10},
+    {"blackjack after Stand", "\r\r\r410\rS", 1, "Your hand is worth", {51, 28}, 50'010, 10,
+     100'000, NoWinner},
     {"blackjack in the dealer's play", "\r\r\r410\rS", 2, "It is the dealer's turn", {51, 20},
-     50'010, 10},
-    {"slots in the reel animation", "\r\r\r3IP", 4, "\xDB\xDB", {0, 0, 3, 1}, 50'475, 475},
-    {"roulette in the yank", "\r\r\r110\rS", 1, "great big yank", {}, 50'010, 10},
+     50'010, 10, 100'000, NoWinner},
+    // The coin fed stays in the jackpot; a jackpot hit names its winner.
+    {"slots in the reel animation", "\r\r\r3IP", 4, "\xDB\xDB", {0, 0, 3, 1}, 50'475, 475,
+     100'025, NoWinner},
+    {"slots hitting the jackpot, in the reel animation", "\r\r\r3IP", 4, "\xDB\xDB", {0, 0, 0, 0},
+     150'000, 100'000, 100'025, "Gareth the Bold"},
+    {"roulette in the yank", "\r\r\r110\rS", 1, "great big yank", {}, 50'010, 10, 100'000,
+     NoWinner},
 };
 
 enum class Ending { LineDrops, Sighup, Sigterm };
@@ -76,6 +86,8 @@ TEST(HangUpMidRound, TheRoundIsSettledAndSavedAndNoPauseIsSatThrough) {
       EXPECT_EQ(world.PlayerOnDisk(Gareth).GoldInHand, round.goldAfter);
       ASSERT_EQ(world.DayBook().size(), 1u);
       EXPECT_EQ(world.DayBook()[0].GoldWonLost, round.wonLost);
+      EXPECT_EQ(world.Config().JackpotAmount, round.jackpotAfter);
+      EXPECT_EQ(world.Config().JackpotWinner, round.winnerAfter);
       EXPECT_NE(world.Inode(world.Tarn("INFO.1")), infoBefore) << "INFO.1 not written back";
       EXPECT_EQ(ReadTextLines(world.Tarn("INFO.1")).size(), 14u);
     }
