@@ -21,22 +21,29 @@
 namespace {
 
 constexpr int32_t DepositAmount = 1;  // Tam, with 1,200 in hand, banks for a thousand visits
+constexpr int32_t Coin = 25;          // one insert into the slot machine
+constexpr size_t JackpotLine = 7;     // of CASINO.DAT, counted from 0
 // The lock-break time, 55 ticks of 18.2 a second: a visit that took as long
 // waited for a lock.
 constexpr double BreakMs = LockBreakTicks * 1000.0 / 18.2;
 
-// The campaign's players: four deposit gold in the bank, two (one with an
-// empty pouch, one whose account is full) only come and go. Record 4 (the
-// sysop, asked more at exit) and record 5 (repaired at every visit) stay
-// home, so their records must never change.
+// What a campaign visit does besides coming and going.
+enum class Errand { None, Banks, Feeds };
+
+// The campaign's players: four deposit gold in the bank, one (whose account
+// is full) feeds the slot machine one coin and leaves it unpulled, one with
+// an empty pouch only comes and goes. Record 4 (the sysop, asked more at
+// exit) and record 5 (repaired at every visit) stay home, so their records
+// must never change.
 struct CampaignPlayer {
   uint8_t Record;
-  bool Banks;
+  Errand Does;
 };
-constexpr CampaignPlayer Players[] = {{0, true}, {1, true}, {2, false}, {3, false}, {6, true}, {7, true}};
-constexpr CampaignPlayer CleaningPlayers[] = {{7, true}, {6, true}};
+constexpr CampaignPlayer Players[] = {{0, Errand::Banks}, {1, Errand::Banks}, {2, Errand::None},
+                                      {3, Errand::Feeds}, {6, Errand::Banks}, {7, Errand::Banks}};
+constexpr CampaignPlayer CleaningPlayers[] = {{7, Errand::Banks}, {6, Errand::Banks}};
 
-HostVisit CampaignVisit(uint8_t record, bool banks) {
+HostVisit CampaignVisit(uint8_t record, Errand does) {
   HostVisit v;
   v.Node = record + 1;
   v.RecordNumber = record;
@@ -44,7 +51,12 @@ HostVisit CampaignVisit(uint8_t record, bool banks) {
   v.ExtraArgs = {"/P0"};
   v.TimeoutSeconds = 20;
   v.Steps = {{"MORE", "\r"}, {"MORE", "\r"}, {"MORE", "\r"}};
-  if (banks) {
+  if (does == Errand::Feeds) {
+    v.Steps.insert(v.Steps.end(), {{"What is your choice?", "3"},
+                                   {"Choose a Slot Menu option:", "I"},
+                                   {"Choose a Slot Menu option:", "Q"}});
+  }
+  if (does == Errand::Banks) {
     v.Steps.insert(v.Steps.end(), {{"What is your choice?", "6"},
                                    {"What is your choice, ", "D"},
                                    {"Deposit how much", std::to_string(DepositAmount) + "\r"},
@@ -91,22 +103,24 @@ HostPlayer WithOnNow(HostPlayer p, uint8_t onNow) {
 }
 
 // The record a finished visit of player leaves, from the one it started on.
-HostPlayer Finished(const std::string& before, bool banks) {
+HostPlayer Finished(const std::string& before, Errand does) {
   HostPlayer p = DecodeHostPlayer(before);
-  if (banks) {
+  if (does == Errand::Banks) {
     p.GoldInHand -= DepositAmount;
     p.GoldInBank += DepositAmount;
   }
+  if (does == Errand::Feeds) p.GoldInHand -= Coin;
   p.On_Now = 0;
   return p;
 }
 
 // Every state a record may be in after a visit killed anywhere: as it was,
-// with the on-line marker set or cleared, before or after the deposit.
-std::set<std::string> KilledStates(const std::string& before, bool banks) {
+// with the on-line marker set or cleared, before or after the deposit or
+// the coin.
+std::set<std::string> KilledStates(const std::string& before, Errand does) {
   std::set<std::string> states = {before};
   HostPlayer start = DecodeHostPlayer(before);
-  HostPlayer end = Finished(before, banks);
+  HostPlayer end = Finished(before, does);
   for (uint8_t on : {0, 1}) {
     states.insert(EncodeHostPlayer(WithOnNow(start, on)));
     states.insert(EncodeHostPlayer(WithOnNow(end, on)));
@@ -149,7 +163,7 @@ class Campaign {
   Campaign(const std::string& root, const std::string& program, const CampaignOptions& options)
       : w_(MakeSampleWorld(root, program)), options_(options), random_(options.Seed) {
     original_ = Bytes(w_.TarnDir + "PLAYER.DAT");
-    config_ = Bytes(w_.CasinoDir + "CASINO.DAT");
+    config_ = ReadTextLines(w_.CasinoDir + "CASINO.DAT");
     day_ = LocalToday();
   }
 
@@ -189,7 +203,7 @@ class Campaign {
  private:
   struct Outcome : HostResult {
     uint8_t RecordNumber = 0;
-    bool Banks = false;
+    Errand Does = Errand::None;
     double Ms = 0;
   };
 
@@ -200,8 +214,8 @@ class Campaign {
     std::vector<Outcome> outcomes(std::size(Players));
     for (const CampaignPlayer& p : Players) {
       outcomes[visits.size()].RecordNumber = p.Record;
-      outcomes[visits.size()].Banks = p.Banks;
-      HostVisit v = CampaignVisit(p.Record, p.Banks);
+      outcomes[visits.size()].Does = p.Does;
+      HostVisit v = CampaignVisit(p.Record, p.Does);
       if (std::uniform_int_distribution<int>(1, 100)(random_) <= killPercent) {
         // Anywhere from its start to a little past the end a whole visit took.
         auto length = lengths.find(p.Record);
@@ -233,9 +247,9 @@ class Campaign {
   void RunOne(const CampaignPlayer& p, const std::string& what) {
     const std::string before = Bytes(w_.TarnDir + "PLAYER.DAT");
     Outcome o;
-    static_cast<HostResult&>(o) = RunVisitAsHost(w_.TarnDir, CampaignVisit(p.Record, p.Banks));
+    static_cast<HostResult&>(o) = RunVisitAsHost(w_.TarnDir, CampaignVisit(p.Record, p.Does));
     o.RecordNumber = p.Record;
-    o.Banks = p.Banks;
+    o.Does = p.Does;
     ++report_.Visits;
     if (o.ExitCode != 0 || !o.StepFailed.empty()) Fault(what + " did not run to its end");
     CheckRound(before, {o});
@@ -258,7 +272,7 @@ class Campaign {
     std::set<uint8_t> visited;
     for (const Outcome& o : outcomes) {
       const uint8_t k = o.RecordNumber;
-      const bool banks = o.Banks;
+      const Errand does = o.Does;
       visited.insert(k);
       const std::string was = before.substr(k * HostPlayerSize, HostPlayerSize);
       const std::string now = after.substr(k * HostPlayerSize, HostPlayerSize);
@@ -266,16 +280,23 @@ class Campaign {
       if (o.TimedOut) Fault(who + ": the visit hung");
       ++visitsStarted_[k];
       if (o.Killed) {
-        if (!KilledStates(was, banks).contains(now)) Fault(who + ": a killed visit left it torn");
+        if (!KilledStates(was, does).contains(now)) Fault(who + ": a killed visit left it torn");
+        // Its coin reaches the jackpot only after the player has paid it.
+        if (does == Errand::Feeds && DecodeHostPlayer(now).GoldInHand != DecodeHostPlayer(was).GoldInHand)
+          mostCoins_ += Coin;
         continue;
+      }
+      if (does == Errand::Feeds) {
+        leastCoins_ += Coin;
+        mostCoins_ += Coin;
       }
       ++visitsFinished_[k];
       if (o.ExitCode != 0 || !o.StepFailed.empty())
         Fault(who + ": a visit nobody killed ended with " + std::to_string(o.ExitCode) +
               (o.StepFailed.empty() ? "" : " waiting for \"" + o.StepFailed + "\""));
       if (o.InfoAfter.size() != 14) Fault(who + ": its INFO file is not whole");
-      if (now != EncodeHostPlayer(Finished(was, banks))) Fault(who + ": not as the visit left it");
-      if (banks) {
+      if (now != EncodeHostPlayer(Finished(was, does))) Fault(who + ": not as the visit left it");
+      if (does == Errand::Banks) {
         // What the screens said is what was stored.
         const HostPlayer p = DecodeHostPlayer(now);
         const std::string text = StripAnsi(o.Output);
@@ -292,11 +313,30 @@ class Campaign {
   }
 
   void CheckModuleFiles() {
-    if (Bytes(w_.CasinoDir + "CASINO.DAT") != config_) Fault("CASINO.DAT changed");
+    CheckConfig();
     if (EncodeDayStamp(LocalToday()) != EncodeDayStamp(day_)) return;  // midnight passed: a new day
     if (Bytes(w_.CasinoDir + "TGCTIME.DAT") != EncodeDayStamp(day_)) Fault("TGCTIME.DAT is not today");
     CheckDayBook("TGCPLAY.DAT", true);
     CheckDayBook("TGCBACK.DAT", false);
+  }
+
+  // Every coin a survivor fed is in the jackpot, and none that was not
+  // paid; the other lines are as they were.
+  void CheckConfig() {
+    std::vector<std::string> lines = ReadTextLines(w_.CasinoDir + "CASINO.DAT");
+    if (lines.size() != config_.size()) {
+      Fault("CASINO.DAT has " + std::to_string(lines.size()) + " lines");
+      return;
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i != JackpotLine && lines[i] != config_[i])
+        Fault("CASINO.DAT line " + std::to_string(i + 1) + " changed");
+    }
+    int64_t growth = std::stoll(lines[JackpotLine]) - std::stoll(config_[JackpotLine]);
+    if (growth < leastCoins_ || growth > mostCoins_)
+      Fault("the jackpot grew by " + std::to_string(growth) + ", not between the " +
+            std::to_string(leastCoins_) + " gold the finished visits fed and the " +
+            std::to_string(mostCoins_) + " paid");
   }
 
   // Whole records of known players, each once; in the day book itself each
@@ -353,7 +393,11 @@ class Campaign {
   SampleWorld w_;
   CampaignOptions options_;
   std::mt19937 random_;
-  std::string original_, config_;
+  std::string original_;
+  std::vector<std::string> config_;
+  // The jackpot's growth so far: at least the coins of the visits that
+  // finished, at most those the players' records paid.
+  int64_t leastCoins_ = 0, mostCoins_ = 0;
   DayStamp day_;
   std::map<uint8_t, int> visitsStarted_, visitsFinished_;
   CampaignReport report_;

@@ -4,7 +4,8 @@
 // by the checks a sysop whose machine lost power would make: every
 // PLAYER.DAT record whole and either as it was or as a finished write left
 // it (a survivor's exactly as its screens said), every other byte unchanged,
-// the day book and its backup whole, the module's files whole; then two
+// the day book and its backup whole, the module's files whole, the jackpot
+// holding every coin a survivor fed and none a player kept; then two
 // cleaning visits, after which no lock or temporary file is left, and a
 // round of later visits that finds nothing to wait for.
 #include <cstdint>
