@@ -113,6 +113,10 @@ void LoadConfig(Casino& c) {
   }
   c.Config = ParseCasinoConfig(lines);
   RepairConfig(c, path);
+  // Taken before the prompts below: a visit ended at one of them has
+  // changed nothing of the jackpot.
+  c.JackpotLoaded = c.Config.JackpotAmount;
+  c.JackpotWon = false;
 
   c.Flags.IsDevelopmentBoard = UpperCase(c.Config.BoardName) == DevelopmentBoardName;
   c.Flags.IsSysopVisit =
@@ -157,8 +161,6 @@ void LoadConfig(Casino& c) {
     SaveConfig(c);
     MorePrompt(s);
   }
-  c.JackpotLoaded = c.Config.JackpotAmount;
-  c.JackpotWon = false;
 }
 
 void SaveConfig(Casino& c) {
@@ -193,9 +195,16 @@ void SaveJackpot(Casino& c) {
     if (c.JackpotWon) lines[JackpotWinnerLine] = c.Config.JackpotWinner;
     WriteTextLinesAtomically(path, lines);
     c.Config.JackpotAmount = amount;
-    c.JackpotLoaded = amount;  // a second save adds nothing twice
+    // A second save adds nothing twice, nor names the winner again over
+    // a later one.
+    c.JackpotLoaded = amount;
+    c.JackpotWon = false;
   }
   c.ConfigDirty = false;
+}
+
+bool JackpotChanged(const Casino& c) {
+  return c.JackpotWon || c.Config.JackpotAmount != c.JackpotLoaded;
 }
 
 int CleanLockFiles(Casino& c) {

@@ -17,8 +17,12 @@ void SaveConfig(Casino& c);
 // jackpot, every other line stays as the file holds it, and the file is
 // written back. Clears ConfigDirty.
 void SaveJackpot(Casino& c);
+// Whether this visit fed or hit the jackpot since it was loaded or saved.
+bool JackpotChanged(const Casino& c);
 // Deletes the lock files of the module's own data files that were left
-// behind (standing longer than a lock wait breaks them); returns how many.
+// behind (their owner on this host gone, or standing longer than a lock wait
+// breaks them), and the temporary files of writers that are gone in the
+// module's and TARN's directories; returns how many files it removed.
 int CleanLockFiles(Casino& c);
 
 // Whether a module directory is one of the maker's development boards.

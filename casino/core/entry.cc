@@ -130,13 +130,12 @@ void RunVisit(Casino& c, const std::vector<std::string>& args, std::unique_ptr<D
 void ModuleExitStep(Casino& c) {
   if (!c.VisitMode) return;
   SaveHostPlayer(c);
+  // A visit cut short (the kit's end, an error) took the coins it fed from
+  // the player just saved: they belong in the shared jackpot, as a win does.
+  if (JackpotChanged(c)) SaveJackpot(c);
   // A visit the kit ended (a hang-up, a limit, F10) skipped exit processing;
-  // the rounds of the game it was in still belong in the day book, and the
-  // coins it fed (or the jackpot it hit) in CASINO.DAT.
-  if (c.Flags.Admitted && !c.Flags.ExitCompleted) {
-    SaveCasinoPlayer(c);
-    if (c.ConfigDirty) SaveJackpot(c);
-  }
+  // the rounds of the game it was in still belong in the day book.
+  if (c.Flags.Admitted && !c.Flags.ExitCompleted) SaveCasinoPlayer(c);
   // A visit that ended before the kit opened has no screen to say goodbye on.
   if (!c.screen.io) return;
   NewLines(c.screen, 1);

@@ -148,12 +148,8 @@ void CheckNewDay(Casino& c) {
       stamp = ReadWholeFile(time, DayStampSize);
       if (stamp.size() < DayStampSize) shortFile = std::to_string(stamp.size());
     }
-    if (stamp.size() < DayStampSize) {
-      c.Day = today;
-      WriteFileAtomically(time, EncodeDayStamp(c.Day));
-    } else {
-      c.Day = DecodeDayStamp(stamp);
-    }
+    const bool dated = stamp.size() >= DayStampSize;
+    c.Day = dated ? DecodeDayStamp(stamp) : today;
 
     // Not a date, or a date the book cannot have reached yet: kept, it would
     // reset the book at random or never again.
@@ -163,20 +159,15 @@ void CheckNewDay(Casino& c) {
       badDate = DateOf(c.Day) + " is more than a day after today";
     }
 
-    bool reset = false;
-    if (FileExists(ModuleFile(c, PlayFileName))) {
-      c.DatabaseExists = true;
-    } else {
+    c.DatabaseExists = FileExists(ModuleFile(c, PlayFileName));
+    // Any part of today's date past the stored one starts the book afresh.
+    bool reset = !c.DatabaseExists || !badDate.empty() || c.Day.Day < today.Day ||
+                 c.Day.Month < today.Month || c.Day.Year < today.Year;
+    // A reset dates the file itself: a date file made now is written once.
+    if (reset) {
       ResetLocked(c, today);
-      reset = true;
-    }
-    if (!badDate.empty()) {
-      if (!reset) ResetLocked(c, today);
-    } else {
-      // Each reset dates the book today, so at most one of these applies.
-      if (c.Day.Day < today.Day) ResetLocked(c, today);
-      if (c.Day.Month < today.Month) ResetLocked(c, today);
-      if (c.Day.Year < today.Year) ResetLocked(c, today);
+    } else if (!dated) {
+      WriteFileAtomically(time, EncodeDayStamp(c.Day));
     }
   }
   if (!shortFile.empty()) {

@@ -107,6 +107,6 @@ std::string WithControlBytesBlanked(std::string_view text);
 bool ConsoleAvailable();
 
 // The terminal the program runs in: raw mode, UTF-8 when the locale says
-// so, and SIGINT, SIGTERM and SIGHUP taken as the end of the command. The
+// so (with no locale at all, when the terminal answers that it draws it), and SIGINT, SIGTERM and SIGHUP taken as the end of the command. The
 // terminal's own mode comes back when the console goes.
 std::unique_ptr<Console> OpenConsole(Clock& clock);

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/dialogs/console.h"
+#include "platform/door/door_kit.h"
 #include "platform/terminal/raw_mode.h"
 
 namespace {
@@ -84,5 +85,8 @@ bool ConsoleAvailable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); 
 std::unique_ptr<Console> OpenConsole(Clock& clock) {
   int signalFd = ConsoleSignalFd();
   auto port = std::make_unique<TerminalPort>(STDIN_FILENO, STDOUT_FILENO, signalFd);
-  return std::make_unique<Console>(std::move(port), clock, LocaleIsUtf8());
+  // As at a visit's console: with no locale at all, the terminal itself is
+  // asked (in the raw mode the port has just set) whether it draws UTF-8.
+  bool utf8 = LocalConsoleUtf8(STDIN_FILENO, STDOUT_FILENO, clock);
+  return std::make_unique<Console>(std::move(port), clock, utf8);
 }

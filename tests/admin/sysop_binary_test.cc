@@ -175,6 +175,30 @@ TEST(SysopBinary, CtrlCAndSignalsEndACommandWithOneAndTheTerminalBack) {
   world.ExpectNoLocks();
 }
 
+// With no locale at all the console asks the terminal, as a visit's does:
+// one that reads UTF-8 gets the frame in UTF-8, one that reads bytes gets
+// code page 437.
+TEST(SysopBinary, WithNoLocaleTheDialogsDrawWhatTheTerminalReads) {
+  for (bool utf8 : {true, false}) {
+    SCOPED_TRACE(utf8 ? "UTF-8 terminal" : "byte terminal");
+    World world;
+    PtyOptions o;
+    o.Utf8 = utf8;
+    o.NoLocale = true;
+    PtyRun run(world.w.Program, {"CONFIG"}, o);
+    ASSERT_TRUE(run.WaitFor("Okay to reconfigure"));
+    if (utf8) {
+      EXPECT_TRUE(run.WaitForScreen("\u2554\u2550")) << run.ScreenText();
+      EXPECT_EQ(run.Output().find("\xC9\xCD"), std::string::npos);
+    } else {
+      EXPECT_NE(run.Output().find("\xC9\xCD"), std::string::npos);
+      EXPECT_EQ(run.Output().find("\xE2\x95\x94"), std::string::npos);
+    }
+    run.Send("\x1b");
+    EXPECT_EQ(run.Finish().exitCode, 0);
+  }
+}
+
 TEST(SysopBinary, RemoveAfterAWaitOfNoTimeWithP0) {
   World world;
   PtyRun run(world.w.Program, {"REMOVE", "/P0"}, AtTheConsole());

@@ -435,9 +435,14 @@ TEST_F(ConfigTest, SaveJackpotAddsThisVisitsChangeToWhatTheFileHoldsNow) {
     EXPECT_EQ(ReadBytes(t.module.file("CASINO.DAT")), CrLf(k.expected));
     EXPECT_FALSE(t.c.ConfigDirty);
     EXPECT_FALSE(FileExists(t.module.file("CASINO.DAX")));
-    // Saved twice, the change is added once.
+    EXPECT_FALSE(JackpotChanged(t.c));
+    // Saved twice, the change is added once and the winner named once: a
+    // win on another node in between stands.
+    std::vector<std::string> later = k.expected;
+    later[6] = "Gwen";
+    WriteBytes(t.module.file("CASINO.DAT"), CrLf(later));
     SaveJackpot(t.c);
-    EXPECT_EQ(ReadBytes(t.module.file("CASINO.DAT")), CrLf(k.expected));
+    EXPECT_EQ(ReadBytes(t.module.file("CASINO.DAT")), CrLf(later));
   }
 }
 

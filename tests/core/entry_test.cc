@@ -210,8 +210,9 @@ TEST(CommandLine, MistakesAreToldInALineNamingTheOptionAndEndWithCodeOne) {
     EXPECT_EQ(made, visit ? 1u : 0u);
     // The node, where the line gives one, tells the sysop which node's door
     // line is wrong.
-    if (visit && args.front() == "/N1")
+    if (visit && args.front() == "/N1") {
       EXPECT_NE(ReadBytes(t.module.file("TGCASINO.LOG")).find(" node 1: "), std::string::npos);
+    }
   }
 }
 
@@ -346,29 +347,39 @@ TEST(ExitChain, ModuleExitStepRunsBeforeTheOlderSteps) {
 
 TEST(RunToEnd, TurnsEveryEndIntoAnExitCodeAndRunsTheChainOnce) {
   std::string path = "/srv/casino/CASINO.DAT";
+  const std::string lastStepLine = "TGCASINO: cannot write /srv/tarn/INFO.1: Input/output error";
   struct Case {
     const char* label;
     std::function<void()> body;
+    bool lastStepFails;  // an exit step fails with EIO after the body
     int code;
     std::string errorLine;
   };
   const Case cases[] = {
-      {"return", [] {}, 0, ""},
-      {"planned end", [] { throw ProgramEnd{0}; }, 0, ""},
-      {"kit's end", [] { throw ProgramEnd{1}; }, 1, ""},
-      {"io error", [&] { ThrowIoError(ENOTDIR, path, "write"); }, ENOTDIR,
+      {"return", [] {}, false, 0, ""},
+      {"planned end", [] { throw ProgramEnd{0}; }, false, 0, ""},
+      {"kit's end", [] { throw ProgramEnd{1}; }, false, 1, ""},
+      {"io error", [&] { ThrowIoError(ENOTDIR, path, "write"); }, false, ENOTDIR,
        "TGCASINO: cannot write /srv/casino/CASINO.DAT: Not a directory"},
-      {"short write", [&] { ThrowIoError(101, path, "write"); }, 101,
+      {"short write", [&] { ThrowIoError(101, path, "write"); }, false, 101,
        "TGCASINO: cannot write /srv/casino/CASINO.DAT: short write"},
+      // The first failure is the exit code; a kit's end is none.
+      {"return, then a last step fails", [] {}, true, EIO, ""},
+      {"kit's end, then a last step fails", [] { throw ProgramEnd{1}; }, true, EIO, ""},
+      {"io error, then a last step fails", [&] { ThrowIoError(ENOTDIR, path, "write"); }, true,
+       ENOTDIR, "TGCASINO: cannot write /srv/casino/CASINO.DAT: Not a directory"},
   };
   for (const Case& k : cases) {
     TestCasino t;
     OlderStep older;
     older.Install(t);
+    if (k.lastStepFails)
+      InstallExitStep(t.c.exits, [] { ThrowIoError(EIO, "/srv/tarn/INFO.1", "write"); });
     ProgramOutcome outcome = RunToEnd(t.c, k.body);
     EXPECT_EQ(outcome.ExitCode, k.code) << k.label;
     std::vector<std::string> lines;
     if (!k.errorLine.empty()) lines.push_back(k.errorLine);
+    if (k.lastStepFails) lines.push_back(lastStepLine);
     EXPECT_EQ(outcome.ErrorLines, lines) << k.label;
     EXPECT_EQ(older.runs, 1) << k.label;
   }

@@ -3,9 +3,15 @@
 // when they leave, and leave the sysop's other lines alone.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "tests/support/write_faults.h"
 #include "tests/visit/visit_world.h"
 
 namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
 
 // A visit's keys: into the slot machine, the given machine keys, out of the
 // machine and back to TARN.
@@ -99,6 +105,58 @@ TEST(SharedJackpot, TheSysopsChangesWhileAVisitRunsAreKept) {
   std::vector<std::string> expected = edited;
   expected[7] = "20050";
   EXPECT_EQ(ReadTextLines(j.world.Module("CASINO.DAT")), expected);
+}
+
+// A visit that never reaches its exit processing (the kit ends it, or an
+// input/output error does) has still taken the coins from the player; they
+// are in the jackpot all the same, and so is a win.
+TEST(SharedJackpot, AVisitCutShortKeepsItsCoinsAndItsWin) {
+  struct Case {
+    const char* label;
+    std::string keys;                // the visit's keys up to its end
+    std::vector<uint32_t> reels;
+    const char* failingFile;         // from the first coin on; null: the time runs out
+    bool repairAtStart;              // CASINO.DAT lacks the sysop's name
+    int exitCode;
+    int32_t jackpot;                 // from 1,000
+    const char* winner;              // null: the winner stands
+    int32_t gold;                    // Gareth's change of gold on disk
+  };
+  const Case cases[] = {
+      {"time runs out at the machine", "\r\r\r3II", {}, nullptr, false, 1, 1'050, nullptr, -50},
+      {"time runs out after a jackpot", "\r\r\r3IP", {0, 0, 0, 0}, nullptr, false, 1, 10'000,
+       "Gareth the Bold", 10'000 - 25},
+      // The day book cannot be written as the player leaves the machine.
+      {"an error as the player leaves", "\r\r\r3IIQ", {}, "TGCPLAY.DAT", false, ENOSPC, 1'050,
+       nullptr,
+       -50},
+      // Cut short while the start-up repair waits at its prompt: nothing
+      // was fed, nothing is added.
+      {"time runs out before the hall", "", {}, nullptr, true, 1, 1'000, nullptr, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    JackpotWorld j(1'000);
+    if (k.repairAtStart) {
+      CasinoConfig damaged = j.start;
+      damaged.SysopName = "";
+      j.world.PutConfig(damaged);
+    }
+    VisitRun a;
+    ScriptDraws(a, k.keys, k.reels);
+    a.door.EndWhenKeysRunOut = k.failingFile == nullptr;
+    if (k.failingFile) a.door.When("into the machine.", [&] { ArmWriteFault(k.failingFile); });
+    CaptureStderr();
+    int code = a.Visit(j.world, Gareth, k.keys);
+    GetCapturedStderr();
+    DisarmWriteFault();
+    EXPECT_EQ(code, k.exitCode);
+    EXPECT_FALSE(a.outOfKeys) << a.Out();
+    CasinoConfig after = j.world.Config();
+    EXPECT_EQ(after.JackpotAmount, k.jackpot);
+    EXPECT_EQ(after.JackpotWinner, k.winner ? k.winner : j.start.JackpotWinner);
+    EXPECT_EQ(j.world.PlayerOnDisk(Gareth).GoldInHand, SamplePlayers()[Gareth].GoldInHand + k.gold);
+  }
 }
 
 }  // namespace
