@@ -12,6 +12,21 @@ constexpr int kHandleLength = 20;
 constexpr int kBoardLength = 50;
 constexpr int kWinnerLength = 20;
 
+// Visits feed the jackpot, and name its winner, while the questions are on
+// the screen. What the sysop left as it was offered takes what the file
+// holds at the save, so no coin fed meanwhile is lost; what the sysop
+// changed is written as answered.
+void SaveAnswers(Clock& clock, const std::string& path, const CasinoConfig& offered,
+                 CasinoConfig answers) {
+  FileLock lock(clock, path);
+  if (FileExists(path)) {
+    CasinoConfig now = ParseConfigFile(ReadWholeFile(path), ResolveName(path));
+    if (answers.JackpotAmount == offered.JackpotAmount) answers.JackpotAmount = now.JackpotAmount;
+    if (answers.JackpotWinner == offered.JackpotWinner) answers.JackpotWinner = now.JackpotWinner;
+  }
+  WriteTextLinesAtomically(path, FormatCasinoConfig(answers));
+}
+
 [[noreturn]] void EndAfterError(SysopCommand& cmd, const char* title, const std::string& text) {
   ShowMessage(cmd.console, title, text);
   AdminPause(cmd, 3000);
@@ -49,6 +64,7 @@ void ReconfigureModule(SysopCommand& cmd) {
 
   // Every question offers what the file holds, so a sysop who changes one
   // value keeps the others, the jackpot the slot machine has built up too.
+  const CasinoConfig offered = k;
   k.SysopHandle = PromptString(console, "Sysop's TARN Name:", "", k.SysopHandle, kHandleLength, true);
   k.BoardName = PromptString(console, "BBS Name:", "", k.BoardName.substr(0, kBoardLength),
                              kBoardLength, true);
@@ -65,7 +81,7 @@ void ReconfigureModule(SysopCommand& cmd) {
   if (AskYesNo(console, " SAVING TGCASINO CONFIG: ",
                "Do you wish to SAVE your changes to CASINO.DAT now? ||Click on YES to UPDATE the "
                "file with new values. |Click on NO to CANCEL the Config update process. ") == 1) {
-    WriteConfigFile(clock, v.ConfigPath, k);
+    SaveAnswers(clock, v.ConfigPath, offered, k);
     ShowMessage(console, " TGCASINO CONFIG Success: ",
                 "TARN Gambling Casino IGM's Config File Update is completed.||The CASINO.DAT file "
                 "was updated with new Config settings.");

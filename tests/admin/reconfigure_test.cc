@@ -79,6 +79,47 @@ TEST(Config, EscapeEverywhereKeepsWhatTheFileHeld) {
             CrLf({w.Tarn, w.Home, "Sam", "SAM", std::string(50, 'B'), "7", "LOU", "250000", "320"}));
 }
 
+// Visits go on while the sysop answers: a jackpot and a winner the sysop
+// left as offered are saved as the file holds them by then, so the coins
+// fed meanwhile stay; ones the sysop changed are saved as answered.
+TEST(Config, AJackpotLeftAsOfferedKeepsTheCoinsFedMeanwhile) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> winnerKeys, jackpotKeys;
+    std::string winner, jackpot;
+  };
+  const Case cases[] = {
+      {"both left as offered", {Esc}, {Esc}, "MEANWHILE MAY", "88154"},
+      {"both confirmed unchanged", {Enter}, {Enter}, "MEANWHILE MAY", "88154"},
+      {"both changed", {"bob", Enter}, {"5000", Enter}, "BOB", "5000"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    ConfigWorld w;
+    w.sc = std::make_unique<ScriptedConsole>(w.clock, true);
+    w.sc->Type({Enter, Esc, Esc, Esc});
+    for (const std::string& key : k.winnerKeys) w.sc->Type({key});
+    for (const std::string& key : k.jackpotKeys) w.sc->Type({key});
+    w.sc->Type({Esc});
+    // A visit hits the jackpot and another feeds it 500 while the save
+    // question waits.
+    w.sc->Then([&] {
+      WriteBytes(w.Home + "CASINO.DAT", CrLf({w.Tarn, w.Home, "Sam Sysop", "SYSOP SAM",
+                                              "The Sample Board", "7", "MEANWHILE MAY", "88154",
+                                              "320"}));
+    });
+    w.sc->Type({"y", Enter});
+    ProgramOutcome outcome =
+        RunToEnd(w.c, [&] { RunSysopCommand(w.c, w.sc->console(), {"CONFIG"}); });
+    EXPECT_EQ(outcome.ExitCode, 0) << ::testing::PrintToString(outcome.ErrorLines);
+    EXPECT_EQ(w.sc->KeysLeft(), 0u);
+    EXPECT_EQ(w.HomeFile("CASINO.DAT"),
+              CrLf({w.Tarn, w.Home, "Sam Sysop", "SYSOP SAM", "The Sample Board", "7", k.winner,
+                    k.jackpot, "320"}));
+    w.ExpectNothingLeftBehind();
+  }
+}
+
 TEST(Config, AKidsLimitAboveFiveHundredIsBroughtDownWithANotice) {
   ConfigWorld w;
   WriteBytes(w.Home + "CASINO.DAT", CrLf({w.Tarn, w.Home, "Sam", "SAM", "B", "7", "LOU", "1", "600"}));
