@@ -17,6 +17,7 @@
 #include "platform/system/clock.h"
 #include "tests/admin/admin_world.h"
 #include "tests/support/pty_run.h"
+#include "tests/support/sample_visit.h"
 #include "tools/host_sim.h"
 #include "tools/sample_world.h"
 
@@ -60,18 +61,6 @@ struct World {
     }
   }
   return ::testing::AssertionSuccess();
-}
-
-HostVisit VisitOf(uint8_t record, int node) {
-  HostVisit v;
-  v.Node = node;
-  v.RecordNumber = record;
-  v.CallerName = SamplePlayers()[record].RealName;
-  v.ExtraArgs = {"/P0"};
-  v.Steps = {{"MORE", "\r"}, {"MORE", "\r"}, {"MORE", "\r"}, {"What is your choice?", "Q"},
-             {"Turned player's", ""}};
-  v.TimeoutSeconds = 30;
-  return v;
 }
 
 TEST(SysopBinary, InstallFromNothingThenTarnStartsAVisitFromItsEntry) {

@@ -10,24 +10,13 @@
 
 #include "tests/editor/editor_harness.h"
 #include "tests/support/pty_run.h"
+#include "tests/support/sample_visit.h"
 #include "tests/visit/visit_world.h"
 #include "tools/host_sim.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-HostVisit VisitOf(uint8_t record, int node) {
-  HostVisit v;
-  v.Node = node;
-  v.RecordNumber = record;
-  v.CallerName = SamplePlayers()[record].RealName;
-  v.ExtraArgs = {"/P0"};
-  v.Steps = {{"MORE", "\r"}, {"MORE", "\r"}, {"MORE", "\r"}, {"What is your choice?", "Q"},
-             {"Turned player's", ""}};
-  v.TimeoutSeconds = 60;
-  return v;
-}
 
 std::string Today() {
   time_t now = time(nullptr);

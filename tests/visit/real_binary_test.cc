@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "tests/support/sample_visit.h"
 #include "tests/visit/visit_world.h"
 #include "tools/host_sim.h"
 
@@ -21,24 +22,6 @@ struct BinaryWorld {
   TempDir root;
   SampleWorld w;
 };
-
-// The steps of a visit that leaves at once by choice 8, for a caller who is
-// not the sysop: three MORE prompts, then the hall's menu.
-std::vector<HostStep> LeaveAtOnceSteps() {
-  return {{"MORE", "\r"}, {"MORE", "\r"}, {"MORE", "\r"}, {"What is your choice?", "Q"},
-          {"Turned player's", ""}};
-}
-
-HostVisit VisitOf(uint8_t record, int node = 1) {
-  HostVisit v;
-  v.Node = node;
-  v.RecordNumber = record;
-  v.CallerName = SamplePlayers()[record].RealName;
-  v.ExtraArgs = {"/P0"};
-  v.Steps = LeaveAtOnceSteps();
-  v.TimeoutSeconds = 30;
-  return v;
-}
 
 TEST(RealProgram, AVisitFromTarnsEntryToTheReturn) {
   BinaryWorld world;
