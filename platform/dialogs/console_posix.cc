@@ -1,7 +1,5 @@
 // The console on the terminal the program runs in.
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,27 +9,6 @@
 #include "platform/terminal/raw_mode.h"
 
 namespace {
-
-int gSignalPipe[2] = {-1, -1};
-
-void OnEndSignal(int sig) {
-  int saved = errno;
-  char b = static_cast<char>(sig);
-  [[maybe_unused]] ssize_t n = ::write(gSignalPipe[1], &b, 1);
-  errno = saved;
-}
-
-// The console's own signal pipe: at the console SIGINT stays the sysop's way
-// out, whatever a visit does with it.
-int ConsoleSignalFd() {
-  if (gSignalPipe[0] >= 0) return gSignalPipe[0];
-  if (::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
-  struct sigaction sa {};
-  sa.sa_handler = OnEndSignal;
-  sigemptyset(&sa.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
-  return gSignalPipe[0];
-}
 
 class TerminalPort final : public ConsolePort {
  public:
@@ -83,7 +60,10 @@ class TerminalPort final : public ConsolePort {
 bool ConsoleAvailable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
 std::unique_ptr<Console> OpenConsole(Clock& clock) {
-  int signalFd = ConsoleSignalFd();
+  // The kit's own signal pipe: SIGINT, SIGTERM and SIGHUP end the command.
+  // Only a visit holds SIGINT blocked, so at the console Ctrl-C stays the
+  // sysop's way out.
+  int signalFd = DoorSignalFd();
   auto port = std::make_unique<TerminalPort>(STDIN_FILENO, STDOUT_FILENO, signalFd);
   // As at a visit's console: with no locale at all, the terminal itself is
   // asked (in the raw mode the port has just set) whether it draws UTF-8.
