@@ -40,6 +40,8 @@ namespace {
 struct Usage : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+// --help: the usage on standard output, and a plain end.
+struct HelpAsked {};
 
 constexpr const char* UsageText =
     "usage: tarn_door [--socket[=FD] | --connect=[HOST:]PORT] [--raw | --telnet] [--node=N]\n"
@@ -91,6 +93,8 @@ Options ParseArgs(int argc, char** argv) {
       o.telnet = 1;
     } else if (a.starts_with("--node=")) {
       o.node = WholeNumber(a.substr(7), "--node");
+    } else if (a == "--help" || a == "-h") {
+      throw HelpAsked{};
     } else if (a.starts_with("--")) {
       throw Usage(a + ": no such option");
     } else {
@@ -192,6 +196,9 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
+  } catch (const HelpAsked&) {
+    std::fputs(UsageText, stdout);
+    return 0;
   } catch (const Usage& e) {
     std::fprintf(stderr, "tarn_door: %s\n%s", e.what(), UsageText);
   } catch (const std::exception& e) {

@@ -394,4 +394,13 @@ TEST(TarnDoorVisit, AMistakeIsToldInOneLineAndNothingIsWritten) {
   }
 }
 
+TEST(TarnDoorVisit, HelpShowsTheUsageAndEndsPlainly) {
+  for (const char* help : {"--help", "-h"}) {
+    PipeRun run(DoorProgram, {help});
+    Finished end = run.Finish();
+    EXPECT_EQ(end.exitCode, 0) << help;
+    EXPECT_EQ(end.output.rfind("usage: tarn_door [--socket[=FD]", 0), 0u) << end.output;
+  }
+}
+
 }  // namespace
