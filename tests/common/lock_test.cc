@@ -119,6 +119,19 @@ bool CountOneUnderTheLock(const std::string& counter, const std::string& marker,
   return true;
 }
 
+// A node's rounds under the lock as its exit code: 0 done, 3 two holders at
+// once, 2 an error. The last round leaves the lock standing when
+// endsInside, as a node killed inside the file does.
+int CountRounds(const std::string& counter, const std::string& marker, int rounds, bool endsInside) {
+  try {
+    for (int i = 0; i < rounds; ++i)
+      if (!CountOneUnderTheLock(counter, marker, endsInside && i + 1 == rounds)) return 3;
+    return 0;
+  } catch (...) {
+    return 2;
+  }
+}
+
 int32_t Count(const std::string& counter) {
   std::string record = ReadRecord(counter, 0, 4);
   return GetLE(reinterpret_cast<const uint8_t*>(record.data()), 4);
@@ -379,21 +392,11 @@ TEST(LockFile, KeepsConcurrentProcessesApart) {
   const std::string holder = dir.file("HOLDER.MRK");
   WriteRecord(counter, 0, std::string(4, '\0'));
 
-  auto work = [&]() -> int {
-    try {
-      for (int i = 0; i < kRounds; ++i)
-        if (!CountOneUnderTheLock(counter, holder, false)) return 3;
-      return 0;
-    } catch (...) {
-      return 2;
-    }
-  };
-
   std::vector<pid_t> children;
   for (int p = 0; p < kProcesses; ++p) {
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
-    if (pid == 0) _exit(work());
+    if (pid == 0) _exit(CountRounds(counter, holder, kRounds, false));
     children.push_back(pid);
   }
   for (pid_t pid : children) {
@@ -419,17 +422,6 @@ TEST(LockFile, KeepsProcessesApartWhileTheyTakeOverDeadNodesLocks) {
   const std::string holder = dir.file("HOLDER.MRK");
   WriteRecord(counter, 0, std::string(4, '\0'));
 
-  // The last round ends the node inside the lock, its lock left standing.
-  auto work = [&]() -> int {
-    try {
-      for (int i = 0; i < kRounds; ++i)
-        if (!CountOneUnderTheLock(counter, holder, i + 1 == kRounds)) return 3;
-      return 0;
-    } catch (...) {
-      return 2;
-    }
-  };
-
   int started = 0, running = 0;
   auto reap = [&] {
     int status = 0;
@@ -443,7 +435,7 @@ TEST(LockFile, KeepsProcessesApartWhileTheyTakeOverDeadNodesLocks) {
     if (running == kAtOnce) reap();
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
-    if (pid == 0) _exit(work());
+    if (pid == 0) _exit(CountRounds(counter, holder, kRounds, true));
     ++started;
     ++running;
   }
