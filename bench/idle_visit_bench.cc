@@ -8,8 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "common/program_end.h"
+#include "common/input.h"
 #include "platform/door/door_kit.h"
+#include "platform/system/program_end.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common/files.h"
+#include "common/locks.h"
 #include "platform/system/clock.h"
 
 namespace {

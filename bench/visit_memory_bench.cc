@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "common/input.h"
+#include "common/output.h"
 #include "platform/door/door_kit.h"
 
 int main() {

@@ -12,8 +12,9 @@
 #include <new>
 #include <string_view>
 
+#include "common/paths.h"
 #include "common/posix_io.h"
-#include "common/program_end.h"
+#include "platform/system/program_end.h"
 
 namespace {
 
@@ -156,16 +157,4 @@ int DirectoryWriteError(const std::string& directory) {
                 AT_EACCESS) != 0)
     return errno;
   return 0;
-}
-
-std::string AddBackslash(const std::string& directory) {
-  if (directory.empty()) return directory;
-  char last = directory.back();
-  if (last == '/' || last == '\\' || last == ':') return directory;
-  return directory + "/";
-}
-
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }

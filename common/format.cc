@@ -1,8 +1,8 @@
 // The text formatting the screens share: numbers, fixed-width fields, time
 // and date.
-#include <string>
+#include "common/format.h"
 
-#include "common/screen.h"
+#include <string>
 
 std::string IntToText(int32_t n) { return std::to_string(n); }
 

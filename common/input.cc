@@ -1,7 +1,11 @@
 // Input helpers on the kit's key reader: single keys, yes/no, menu keys and
 // a typed number.
+#include "common/input.h"
+
 #include <string>
 
+#include "common/format.h"
+#include "common/parse_number.h"
 #include "common/screen.h"
 
 namespace {

@@ -1,11 +1,14 @@
+#include "common/leftovers.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "common/files.h"
+#include "common/locks.h"
 #include "common/owners.h"
+#include "common/paths.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "common/locks.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -8,10 +10,9 @@
 #include <exception>
 #include <optional>
 
-#include "common/files.h"
 #include "common/owners.h"
 #include "common/posix_io.h"
-#include "common/program_end.h"
+#include "platform/system/program_end.h"
 
 namespace {
 

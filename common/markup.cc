@@ -1,8 +1,12 @@
 // The backtick colour codes and the tilde screen codes. Rendering and
 // stripping share one walk over the screen codes, so StripMarkup yields
 // exactly the characters RenderMarkup writes.
+#include "common/markup.h"
+
 #include <string>
 
+#include "common/output.h"
+#include "common/parse_number.h"
 #include "common/screen.h"
 
 namespace {

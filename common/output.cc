@@ -1,9 +1,13 @@
 // Output helpers: lines, centring, cursor, clearing, pauses and the MORE
 // prompt, all through the door kit.
+#include "common/output.h"
+
 #include <string>
 
-#include "common/program_end.h"
+#include "common/input.h"
+#include "common/markup.h"
 #include "common/screen.h"
+#include "platform/system/program_end.h"
 
 void ShowText(Screen& s, std::string_view text) { RenderMarkup(s, text); }
 

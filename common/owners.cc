@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <climits>
 
-#include "common/files.h"
+#include "common/paths.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The lenient number conversion: a prefix that reads as a number counts, the
 // rest is ignored.
-#include "common/screen.h"
+#include "common/parse_number.h"
 
 namespace {
 

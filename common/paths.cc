@@ -7,8 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/files.h"
-#include "common/screen.h"
+#include "common/format.h"
 
 std::string ResolvedDirectory(const std::string& directory) {
   if (directory.empty()) return directory;
@@ -37,4 +36,16 @@ std::string OwnProgramPath(const char* argv0) {
   if (n > 0) return std::string(buffer, static_cast<size_t>(n));
   if (argv0 && realpath(argv0, buffer)) return buffer;
   return argv0 ? argv0 : "";
+}
+
+std::string AddBackslash(const std::string& directory) {
+  if (directory.empty()) return directory;
+  char last = directory.back();
+  if (last == '/' || last == '\\' || last == ':') return directory;
+  return directory + "/";
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }

@@ -4,6 +4,11 @@
 // resolved form.
 #include <string>
 
+// A directory with its trailing "/" appended (a "\\" or ":" at its end
+// counts as one), and the directory part of a path, with its "/".
+std::string AddBackslash(const std::string& directory);
+std::string DirectoryOf(const std::string& path);
+
 // The directory a text names, resolved (links, ".", "..", relative to the
 // working directory) and with its trailing "/"; a text that names no
 // existing directory (an old path, a DOS path) comes back as written.

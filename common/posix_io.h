@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <string>
 
-#include "common/files.h"
 #include "common/owners.h"
 
 inline int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {

@@ -1,3 +1,5 @@
+#include "common/record_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,7 +8,8 @@
 
 #include "common/files.h"
 #include "common/posix_io.h"
-#include "common/program_end.h"
+#include "common/text_files.h"
+#include "platform/system/program_end.h"
 
 std::string ReadRecord(const std::string& name, uint32_t index, uint32_t size) {
   const std::string path = ResolveName(name);

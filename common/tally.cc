@@ -1,8 +1,8 @@
+#include "common/tally.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-
-#include "common/files.h"
 
 int32_t UpdateTally(int32_t current, int32_t gain, int32_t ceiling) {
   constexpr int64_t kMin = std::numeric_limits<int32_t>::min();

@@ -1,3 +1,5 @@
+#include "common/text_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,8 +8,9 @@
 #include <cerrno>
 
 #include "common/files.h"
+#include "common/paths.h"
 #include "common/posix_io.h"
-#include "common/program_end.h"
+#include "platform/system/program_end.h"
 
 std::string ReadWholeFile(const std::string& name, uint64_t limit) {
   const std::string path = ResolveName(name);

@@ -4,6 +4,7 @@
 
 #include "common/files.h"
 #include "common/paths.h"
+#include "common/text_files.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace {

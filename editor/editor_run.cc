@@ -1,7 +1,10 @@
 #include "editor/editor_run.h"
 
 #include "common/files.h"
-#include "common/program_end.h"
+#include "common/format.h"
+#include "common/input.h"
+#include "common/output.h"
+#include "common/screen.h"
 #include "editor/editor_config.h"
 #include "editor/name_search.h"
 #include "editor/record_access.h"
@@ -9,6 +12,7 @@
 #include "editor/record_screen.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/door/door_kit.h"
+#include "platform/system/program_end.h"
 
 namespace {
 

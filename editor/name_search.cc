@@ -1,6 +1,8 @@
 #include "editor/name_search.h"
 
 #include "common/files.h"
+#include "common/format.h"
+#include "common/markup.h"
 #include "editor/editor_config.h"
 #include "editor/record_access.h"
 #include "editor/record_screen.h"

@@ -1,6 +1,8 @@
 #include "editor/record_access.h"
 
 #include "common/files.h"
+#include "common/locks.h"
+#include "common/record_files.h"
 #include "common/records.h"
 #include "editor/editor_config.h"
 

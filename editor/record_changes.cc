@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "common/output.h"
+#include "common/screen.h"
 #include "editor/record_access.h"
 #include "editor/record_screen.h"
 #include "platform/dialogs/dialogs.h"

@@ -3,9 +3,13 @@
 #include <algorithm>
 
 #include "common/files.h"
-#include "common/program_end.h"
+#include "common/format.h"
+#include "common/markup.h"
+#include "common/output.h"
+#include "common/screen.h"
 #include "editor/editor_config.h"
 #include "editor/record_access.h"
+#include "platform/system/program_end.h"
 
 namespace {
 

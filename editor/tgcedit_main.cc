@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "common/files.h"
 #include "common/paths.h"
-#include "common/program_end.h"
 #include "editor/editor_run.h"
 #include "platform/dialogs/console.h"
 #include "platform/system/clock.h"
+#include "platform/system/program_end.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
-#include "casino/host/host_player.h"
+#include "casino/records/host_player.h"
 #include "common/files.h"
-#include "common/screen.h"
+#include "common/format.h"
+#include "common/paths.h"
+#include "common/record_files.h"
+#include "common/text_files.h"
 #include "tools/host_sim.h"
 
 namespace {

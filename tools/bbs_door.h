@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "casino/host/node_info.h"
+#include "casino/records/node_info.h"
 
 // The caller as DOOR.SYS (52 or 31 lines) or DOOR32.SYS (11 lines) gives it.
 struct DropFile {

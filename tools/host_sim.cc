@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "common/files.h"
+#include "common/text_files.h"
 #include "tools/sample_world.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "casino/host/host_player.h"
-#include "casino/host/node_info.h"
+#include "casino/records/host_player.h"
+#include "casino/records/node_info.h"
 
 // One exchange with the module: wait until Expect appears in its output
 // (after the previous match), then send Send. An empty Expect sends at once.

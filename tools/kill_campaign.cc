@@ -10,10 +10,11 @@
 #include <set>
 #include <thread>
 
-#include "common/files.h"
+#include "common/locks.h"
 #include "common/owners.h"
-#include "common/program_end.h"
 #include "common/records.h"
+#include "common/text_files.h"
+#include "platform/system/program_end.h"
 #include "tools/host_sim.h"
 #include "tools/load_visits.h"
 #include "tools/sample_world.h"

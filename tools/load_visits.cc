@@ -8,7 +8,7 @@
 #include <regex>
 #include <thread>
 
-#include "common/files.h"
+#include "common/text_files.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "casino/host/host_player.h"
+#include "casino/records/host_player.h"
 #include "common/records.h"
 #include "tools/host_sim.h"
 #include "tools/sample_world.h"

@@ -6,8 +6,11 @@
 #include <stdexcept>
 
 #include "common/files.h"
+#include "common/format.h"
+#include "common/paths.h"
+#include "common/record_files.h"
 #include "common/records.h"
-#include "common/screen.h"
+#include "common/text_files.h"
 
 namespace fs = std::filesystem;
 

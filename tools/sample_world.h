@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "casino/host/host_player.h"
-#include "casino/host/node_info.h"
+#include "casino/records/host_player.h"
+#include "casino/records/node_info.h"
 #include "platform/system/clock.h"
 
 struct SampleWorld {

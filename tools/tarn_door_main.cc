@@ -32,7 +32,8 @@
 #include <string>
 #include <vector>
 
-#include "common/files.h"
+#include "common/paths.h"
+#include "common/text_files.h"
 #include "tools/bbs_door.h"
 
 namespace {

@@ -8,8 +8,10 @@
 #include <optional>
 
 #include "common/files.h"
+#include "common/locks.h"
 #include "common/posix_io.h"
-#include "common/program_end.h"
+#include "common/text_files.h"
+#include "platform/system/program_end.h"
 
 namespace {
 

@@ -4,6 +4,9 @@
 #include "casino/admin/admin_files.h"
 #include "casino/admin/sysop_command.h"
 #include "common/files.h"
+#include "common/locks.h"
+#include "common/paths.h"
+#include "common/text_files.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace {

@@ -4,7 +4,11 @@
 
 #include "casino/admin/admin_files.h"
 #include "common/files.h"
+#include "common/format.h"
+#include "common/locks.h"
+#include "common/output.h"
 #include "common/paths.h"
+#include "common/text_files.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/door/door_kit.h"
 

@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <string>
 
-#include "casino/host/host_player.h"
-#include "casino/host/node_info.h"
-#include "common/program_end.h"
+#include "casino/records/host_player.h"
+#include "casino/records/node_info.h"
 #include "common/records.h"
 #include "common/screen.h"
+#include "platform/system/program_end.h"
 #include "platform/system/random.h"
 
+// The module's name as the screens, the status line and the title show it.
+inline constexpr const char* CasinoName = "TARN Gambling Casino";
 inline constexpr const char* ProgramVersion = " v2.30";
 
 struct HostState {

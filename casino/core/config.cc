@@ -9,10 +9,15 @@
 #include <vector>
 
 #include "common/files.h"
-#include "common/owners.h"
+#include "common/format.h"
+#include "common/leftovers.h"
+#include "common/locks.h"
+#include "common/markup.h"
+#include "common/output.h"
 #include "common/paths.h"
 #include "common/records.h"
 #include "common/screen.h"
+#include "common/text_files.h"
 
 namespace {
 

@@ -9,10 +9,15 @@
 #include <string>
 
 #include "common/files.h"
+#include "common/format.h"
+#include "common/locks.h"
+#include "common/output.h"
 #include "common/owners.h"
-#include "common/program_end.h"
+#include "common/record_files.h"
 #include "common/records.h"
 #include "common/screen.h"
+#include "common/text_files.h"
+#include "platform/system/program_end.h"
 
 namespace {
 

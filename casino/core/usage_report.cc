@@ -5,8 +5,12 @@
 
 #include "casino/core/player_database.h"
 #include "common/files.h"
+#include "common/format.h"
+#include "common/locks.h"
+#include "common/output.h"
 #include "common/records.h"
 #include "common/screen.h"
+#include "common/text_files.h"
 
 namespace {
 

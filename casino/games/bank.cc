@@ -4,11 +4,13 @@
 #include <string>
 
 #include "casino/host/host_files.h"
-#include "common/files.h"
+#include "common/format.h"
+#include "common/input.h"
+#include "common/output.h"
 #include "common/screen.h"
+#include "common/tally.h"
 
 namespace {
-
 
 // The host game adds gold in 32-bit registers; its warnings show the sum as
 // the host would see it, wrapped, so the wrap is made explicit here.

@@ -1,11 +1,13 @@
 #include "casino/games/blackjack.h"
 
-
 #include "casino/core/player_database.h"
 #include "casino/games/cards.h"
 #include "casino/games/game_gold.h"
 #include "casino/games/game_text.h"
 #include "casino/host/host_files.h"
+#include "common/format.h"
+#include "common/input.h"
+#include "common/output.h"
 #include "common/screen.h"
 
 namespace {
@@ -21,7 +23,6 @@ struct Table {
 };
 
 std::string Grouped(int32_t n) { return FormatGrouped(n); }
-
 
 void ShowHand(Casino& c, const CardSet& hand, bool dealer) {
   Screen& s = c.screen;
@@ -324,7 +325,6 @@ void ShowTableMenu(Casino& c, const Table& t) {
   NewLines(s, 1);
   ShowText(s, "  `!Enter menu code: `$> `@ ");
 }
-
 
 }  // namespace
 

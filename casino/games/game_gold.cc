@@ -4,8 +4,10 @@
 #include <limits>
 
 #include "casino/games/game_text.h"
-#include "common/files.h"
+#include "common/format.h"
+#include "common/output.h"
 #include "common/screen.h"
+#include "common/tally.h"
 
 namespace {
 

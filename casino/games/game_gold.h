@@ -6,7 +6,6 @@
 #include <string>
 
 #include "casino/core/casino.h"
-#include "common/files.h"
 
 // Credits a payout formed in 64 bits; returns what was credited, which is
 // less than the payout only at the ceiling.

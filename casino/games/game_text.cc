@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "common/screen.h"
+#include "common/format.h"
 #include "platform/terminal/cp437.h"
 
 WrappedLine WrapLine(std::string_view text, int width) {

@@ -1,13 +1,14 @@
 #include "casino/games/hall.h"
 
-#include "casino/core/info_screens.h"
-#include "casino/core/visit.h"
 #include "casino/games/bank.h"
 #include "casino/games/blackjack.h"
+#include "casino/games/info_screens.h"
 #include "casino/games/kids_trade.h"
 #include "casino/games/roulette.h"
 #include "casino/games/slots.h"
 #include "casino/games/smith.h"
+#include "common/input.h"
+#include "common/output.h"
 #include "common/screen.h"
 
 namespace {
@@ -89,7 +90,7 @@ void ShowFastExitText(Screen& s) {
 
 }  // namespace
 
-void CasinoHall(Casino& c) {
+HallExit CasinoHall(Casino& c) {
   Screen& s = c.screen;
   // Leaving the slot machine starts the hall over at its entry text; a loop
   // keeps any number of trips to the machine from growing the stack.
@@ -150,8 +151,7 @@ void CasinoHall(Casino& c) {
         case 'Q':
           DelayMs(s, 1500);
           ClearScreen(s);
-          NormalExit(c);
-          return;
+          return HallExit::Leave;
         case '9':
           ArmourSmithGate(c);
           NewLines(s, 2);
@@ -162,8 +162,7 @@ void CasinoHall(Casino& c) {
           break;
         case 'X':
           ShowFastExitText(s);
-          FastExit(c);
-          return;
+          return HallExit::FastExit;
       }
     }
   }

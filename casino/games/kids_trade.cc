@@ -4,8 +4,11 @@
 
 #include "casino/core/player_database.h"
 #include "casino/host/host_files.h"
-#include "common/files.h"
+#include "common/format.h"
+#include "common/input.h"
+#include "common/output.h"
 #include "common/screen.h"
+#include "common/tally.h"
 
 namespace {
 

@@ -1,10 +1,12 @@
 #include "casino/games/roulette.h"
 
-
 #include "casino/core/player_database.h"
 #include "casino/games/game_gold.h"
 #include "casino/games/game_text.h"
 #include "casino/host/host_files.h"
+#include "common/format.h"
+#include "common/input.h"
+#include "common/output.h"
 #include "common/screen.h"
 
 namespace {
@@ -71,7 +73,6 @@ void ShowMenu(Casino& c, const Wheel& w) {
   NewLines(s, 1);
   ShowText(s, " `!>`@ ");
 }
-
 
 void Spin(Casino& c, const Wheel& w) {
   Screen& s = c.screen;

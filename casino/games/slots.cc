@@ -4,11 +4,14 @@
 #include <limits>
 #include <string>
 
-#include "casino/core/info_screens.h"
 #include "casino/core/player_database.h"
 #include "casino/games/game_gold.h"
 #include "casino/games/game_text.h"
+#include "casino/games/info_screens.h"
 #include "casino/host/host_files.h"
+#include "common/format.h"
+#include "common/input.h"
+#include "common/output.h"
 #include "common/screen.h"
 
 // $ ¿ ¡ Φ ⌂ σ Σ ≡ ¥ ▓ in code page 437.

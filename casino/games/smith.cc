@@ -5,11 +5,12 @@
 
 #include "casino/core/player_database.h"
 #include "casino/host/host_files.h"
-#include "common/files.h"
+#include "common/format.h"
+#include "common/output.h"
 #include "common/screen.h"
+#include "common/tally.h"
 
 namespace {
-
 
 // quarters / 4 (quarters >= 0) rounded to the nearest whole number, halves
 // to even; the gains are whole multiples of a quarter, so this is exact.

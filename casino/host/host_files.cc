@@ -5,7 +5,11 @@
 #include <cstdio>
 
 #include "common/files.h"
-#include "common/program_end.h"
+#include "common/locks.h"
+#include "common/output.h"
+#include "common/record_files.h"
+#include "common/text_files.h"
+#include "platform/system/program_end.h"
 
 namespace {
 

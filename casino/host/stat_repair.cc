@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "casino/host/host_files.h"
+#include "common/format.h"
+#include "common/output.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "common/program_end.h"
+#include "platform/system/program_end.h"
 #include "platform/terminal/ansi.h"
 #include "platform/terminal/cp437.h"
 

@@ -69,3 +69,7 @@ class DoorIO {
   // screen and shows the kit's closing lines on the local screen.
   virtual void ShowClosingScreen() = 0;
 };
+
+// The kit's termination call: closing screen, then unwind to main (throws
+// ProgramEnd with the exit code).
+[[noreturn]] void EndProgram(DoorIO& io, int exitCode);

@@ -1,5 +1,7 @@
 // The door kit proper: one DoorIO over the caller's line and the local
 // console, with the kit's own record of cursor and colours.
+#include "platform/door/door_kit.h"
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -7,10 +9,9 @@
 #include <deque>
 #include <vector>
 
-#include "common/program_end.h"
-#include "platform/door/door_kit.h"
 #include "platform/door/door_link.h"
 #include "platform/door/status_line.h"
+#include "platform/system/program_end.h"
 #include "platform/terminal/ansi.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/key_decoder.h"
@@ -397,12 +398,8 @@ class DoorKit final : public DoorIO {
 
   // --- Limits and sysop keys ---
 
-  // The termination call with exit code 1, as EndProgram does it; the
-  // platform library sits below common/ and cannot link against it.
-  [[noreturn]] void EndVisit() {
-    ShowClosingScreen();
-    throw ProgramEnd{1};
-  }
+  // The kit's own ends are the termination call with exit code 1.
+  [[noreturn]] void EndVisit() { EndProgram(*this, 1); }
 
   void CheckLimits() {
     if (MinutesLeft() < 1) ExpireTime();

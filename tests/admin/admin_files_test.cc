@@ -1,9 +1,8 @@
 // The file helpers of the sysop's commands, on their own.
 #include "casino/admin/admin_files.h"
+#include "tests/support/fakes.h"
 
 #include <gtest/gtest.h>
-
-#include "tests/support/fakes.h"
 
 namespace {
 

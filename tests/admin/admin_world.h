@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "casino/admin/sysop_command.h"
-#include "casino/core/entry.h"
-#include "common/program_end.h"
+#include "casino/program/entry.h"
+#include "platform/system/program_end.h"
 #include "tests/support/fakes.h"
 #include "tests/support/scripted_console.h"
 

@@ -1,4 +1,10 @@
 #include "common/files.h"
+#include "common/paths.h"
+#include "common/record_files.h"
+#include "common/tally.h"
+#include "common/text_files.h"
+#include "platform/system/program_end.h"
+#include "tests/support/fakes.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -12,9 +18,6 @@
 #include <set>
 
 #include <gtest/gtest.h>
-
-#include "common/program_end.h"
-#include "tests/support/fakes.h"
 
 namespace fs = std::filesystem;
 

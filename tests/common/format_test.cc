@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "common/screen.h"
+#include "common/format.h"
+#include "common/parse_number.h"
 #include "tests/support/fakes.h"
 
 namespace {

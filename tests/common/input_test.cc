@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/screen.h"
+#include "common/input.h"
 #include "tests/support/fakes.h"
 
 namespace {

@@ -14,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "common/files.h"
+#include "common/locks.h"
 #include "common/owners.h"
-#include "common/program_end.h"
+#include "common/record_files.h"
 #include "common/records.h"
+#include "platform/system/program_end.h"
 #include "tests/support/fakes.h"
 
 namespace fs = std::filesystem;

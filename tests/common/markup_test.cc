@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/markup.h"
+#include "common/output.h"
 #include "common/screen.h"
 #include "tests/support/fakes.h"
 

@@ -1,13 +1,12 @@
 #include "common/module_log.h"
+#include "common/text_files.h"
+#include "tests/support/fakes.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-
-#include "common/files.h"
-#include "tests/support/fakes.h"
 
 TEST(ModuleLog, AppendsStampedCrLfLinesAndFoldsLineBreaks) {
   TempDir dir;

@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "common/program_end.h"
+#include "common/input.h"
+#include "common/output.h"
 #include "common/screen.h"
+#include "platform/system/program_end.h"
 #include "tests/support/fakes.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/files.h"
+#include "common/leftovers.h"
 #include "common/owners.h"
 #include "common/posix_io.h"
 #include "tests/support/fakes.h"

@@ -1,11 +1,11 @@
+#include "common/record_files.h"
 #include "common/records.h"
+#include "common/text_files.h"
+#include "tests/support/fakes.h"
 
 #include <climits>
 
 #include <gtest/gtest.h>
-
-#include "common/files.h"
-#include "tests/support/fakes.h"
 
 namespace {
 

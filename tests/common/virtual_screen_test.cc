@@ -1,3 +1,4 @@
+#include "common/output.h"
 #include "platform/terminal/virtual_screen.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,13 @@
 // CASINO.DAT at visit start: the repairs, their notices, the rewrites and
 // the lock-file clean-up, checked on the virtual screen and on the bytes.
 #include "casino/core/config.h"
+#include "common/files.h"
+#include "common/format.h"
+#include "common/locks.h"
+#include "common/owners.h"
+#include "common/paths.h"
+#include "common/records.h"
+#include "tests/support/fakes.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,11 +18,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "common/files.h"
-#include "common/records.h"
-#include "common/owners.h"
-#include "tests/support/fakes.h"
 
 namespace {
 

@@ -1,6 +1,9 @@
 // Program entry: start-up, the dispatch on the first argument, the visit's
 // wiring to the door kit, and the exit chain under every kind of end.
-#include "casino/core/entry.h"
+#include "casino/program/entry.h"
+#include "common/output.h"
+#include "common/text_files.h"
+#include "tests/support/fakes.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,9 +14,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
-
-#include "common/files.h"
-#include "tests/support/fakes.h"
 
 namespace {
 

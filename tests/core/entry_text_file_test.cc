@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "casino/core/entry.h"
+#include "casino/program/entry.h"
 #include "tests/support/fakes.h"
 
 namespace {

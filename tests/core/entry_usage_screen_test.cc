@@ -1,7 +1,8 @@
 // The help screen of a missing command line, on the local console.
 #include <gtest/gtest.h>
 
-#include "casino/core/entry.h"
+#include "casino/program/entry.h"
+#include "common/screen.h"
 #include "tests/support/fakes.h"
 
 namespace {

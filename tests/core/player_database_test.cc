@@ -1,6 +1,12 @@
 // The day book: the new-day rule, finding a returning player, the notices,
 // the backup and the restoration, checked on the bytes of the files.
 #include "casino/core/player_database.h"
+#include "common/files.h"
+#include "common/records.h"
+#include "common/screen.h"
+#include "common/text_files.h"
+#include "platform/system/program_end.h"
+#include "tests/support/fakes.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -13,11 +19,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "common/files.h"
-#include "common/program_end.h"
-#include "common/records.h"
-#include "tests/support/fakes.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // TGCUSAGE.TXT against files written by hand, and the paged report on the
 // virtual screen.
 #include "casino/core/usage_report.h"
+#include "common/files.h"
+#include "common/records.h"
+#include "common/screen.h"
+#include "tests/support/fakes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "common/files.h"
-#include "common/records.h"
-#include "tests/support/fakes.h"
 
 namespace {
 

@@ -1,6 +1,9 @@
 // Visit start-up, admission and the two exits, on the virtual screen and on
 // the bytes of the files a visit leaves.
-#include "casino/core/visit.h"
+#include "casino/core/config.h"
+#include "casino/visit/visit.h"
+#include "common/text_files.h"
+#include "tests/visit/visit_world.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +11,6 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-
-#include "casino/core/config.h"
-#include "tests/visit/visit_world.h"
 
 namespace {
 

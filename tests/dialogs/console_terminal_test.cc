@@ -8,9 +8,9 @@
 
 #include <functional>
 
-#include "common/program_end.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/system/clock.h"
+#include "platform/system/program_end.h"
 #include "tests/support/pty_run.h"
 
 namespace {

@@ -1,16 +1,18 @@
 // The dialog toolkit on a real terminal emulator fed the console's bytes:
 // how each dialog looks, what every key gives, and the screen under a
 // dialog put back when it closes.
+#include "common/input.h"
+#include "common/output.h"
+#include "common/screen.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/system/program_end.h"
+#include "tests/support/fakes.h"
+#include "tests/support/scripted_console.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "common/program_end.h"
-#include "tests/support/fakes.h"
-#include "tests/support/scripted_console.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/input.h"
 #include "platform/terminal/key_decoder.h"
 #include "tests/door/door_harness.h"
 

@@ -3,6 +3,9 @@
 
 #include <cstring>
 
+#include "common/input.h"
+#include "common/output.h"
+#include "common/screen.h"
 #include "platform/door/status_line.h"
 #include "tests/door/door_harness.h"
 

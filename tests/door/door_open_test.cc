@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/input.h"
+#include "common/output.h"
 #include "platform/system/clock.h"
 #include "tests/door/door_harness.h"
 

@@ -2,6 +2,7 @@
 // checked byte for byte and on a real terminal emulator.
 #include <gtest/gtest.h>
 
+#include "common/output.h"
 #include "tests/door/door_harness.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // A caller on a telnet socket (/H with /T), over a real socketpair.
 #include <gtest/gtest.h>
 
+#include "common/input.h"
 #include "tests/door/door_harness.h"
 
 namespace {

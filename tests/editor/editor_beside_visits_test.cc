@@ -8,6 +8,7 @@
 #include <map>
 #include <thread>
 
+#include "common/format.h"
 #include "tests/editor/editor_harness.h"
 #include "tests/support/pty_run.h"
 #include "tests/support/sample_visit.h"

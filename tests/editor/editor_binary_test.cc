@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "common/screen.h"
 #include "tests/editor/editor_harness.h"
 #include "tests/support/pty_run.h"
 #include "tools/sample_world.h"

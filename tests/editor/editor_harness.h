@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "common/program_end.h"
 #include "common/records.h"
+#include "common/screen.h"
 #include "editor/editor.h"
 #include "editor/editor_run.h"
+#include "platform/system/program_end.h"
 #include "tests/support/fakes.h"
 #include "tests/support/scripted_console.h"
 

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "common/files.h"
 #include "common/owners.h"
+#include "common/screen.h"
 #include "tests/editor/editor_harness.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // rows and colours, and the paging through the day book.
 #include <gtest/gtest.h>
 
+#include "common/screen.h"
 #include "tests/editor/editor_harness.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // as the sysop sees them, and the day book beyond 256 players.
 #include <gtest/gtest.h>
 
+#include "common/format.h"
 #include "tests/editor/editor_harness.h"
 
 namespace {

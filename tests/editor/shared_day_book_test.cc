@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "common/files.h"
+#include "common/locks.h"
 #include "common/owners.h"
 #include "tests/editor/editor_harness.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "casino/admin/admin_files.h"
-#include "common/program_end.h"
+#include "platform/system/program_end.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "common/files.h"
 #include "common/records.h"
+#include "common/text_files.h"
 
 namespace {
 

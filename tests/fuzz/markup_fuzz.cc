@@ -6,6 +6,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/format.h"
+#include "common/markup.h"
+#include "common/parse_number.h"
 #include "common/screen.h"
 #include "tests/support/fakes.h"
 

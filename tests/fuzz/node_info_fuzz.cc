@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "casino/host/node_info.h"
+#include "casino/records/node_info.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> lines(1);

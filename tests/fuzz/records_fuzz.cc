@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "casino/host/host_player.h"
+#include "casino/records/host_player.h"
 #include "common/records.h"
 
 namespace {

@@ -1,10 +1,9 @@
 #include "casino/games/cards.h"
+#include "tests/games/game_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "tests/games/game_fixture.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "casino/games/cards.h"
-#include "casino/host/host_player.h"
-#include "common/screen.h"
+#include "casino/records/host_player.h"
+#include "common/markup.h"
 #include "platform/terminal/cp437.h"
 #include "tests/support/fakes.h"
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "casino/visit/visit.h"
+#include "common/screen.h"
 #include "tests/games/service_world.h"
 
 namespace {
@@ -51,7 +53,7 @@ TEST(Hall, KeysOutsideTheMenuAreIgnored) {
   ServiceWorld w;
   w.Open();
   w.Type("0bZ!\r -qz");  // only the q counts, after the rest was ignored
-  EXPECT_THROW(CasinoHall(w.t.c), ProgramEnd);
+  EXPECT_THROW(LeaveCasino(w.t.c, CasinoHall(w.t.c)), ProgramEnd);
   EXPECT_EQ(Occurrences(w.Transcript(), Prompt), 1);
   EXPECT_THAT(w.Transcript(), HasSubstr(std::string(Prompt) + "  Q\n"));
   EXPECT_EQ(w.t.door.keys, std::deque<char>{'z'});
@@ -91,7 +93,7 @@ TEST_P(HallChoice, ReachesItsScreenAndComesBackToTheMenu) {
   w.Open();
   w.Type(k.keys);
   if (k.ends) {
-    EXPECT_THROW(CasinoHall(w.t.c), ProgramEnd);
+    EXPECT_THROW(LeaveCasino(w.t.c, CasinoHall(w.t.c)), ProgramEnd);
     EXPECT_EQ(Occurrences(w.Transcript(), Prompt), 1);
   } else {
     // Back at the menu the script has run out.
@@ -208,7 +210,7 @@ TEST(Hall, FastExitTextThenTheFastExit) {
   ServiceWorld w;
   w.Open();
   w.Type("X");
-  EXPECT_THROW(CasinoHall(w.t.c), ProgramEnd);
+  EXPECT_THROW(LeaveCasino(w.t.c, CasinoHall(w.t.c)), ProgramEnd);
   EXPECT_THAT(w.Transcript(),
               HasSubstr("\n"
                         "  So you want to leave this wondrous domain, and in a\n"

@@ -1,12 +1,12 @@
 #include "casino/games/kids_trade.h"
+#include "common/screen.h"
+#include "tests/games/service_world.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "tests/games/service_world.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 #include "casino/games/roulette.h"
+#include "tests/games/game_fixture.h"
 
 #include <gtest/gtest.h>
-
-#include "tests/games/game_fixture.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "casino/games/slots.h"
+#include "common/output.h"
 #include "platform/terminal/cp437.h"
 #include "tests/door/door_harness.h"
 #include "tests/games/game_fixture.h"

@@ -1,8 +1,8 @@
 #include "casino/games/slots.h"
+#include "common/screen.h"
+#include "tests/games/game_fixture.h"
 
 #include <gtest/gtest.h>
-
-#include "tests/games/game_fixture.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "casino/host/host_files.h"
+#include "common/files.h"
+#include "common/text_files.h"
+#include "platform/system/program_end.h"
+#include "tests/host/host_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include "common/files.h"
-#include "common/program_end.h"
-#include "tests/host/host_fixture.h"
 
 namespace {
 

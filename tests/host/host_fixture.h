@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "casino/host/host_player.h"
+#include "casino/records/host_player.h"
 #include "tests/support/fakes.h"
 
 // A record whose every byte tells its record and offset apart, with valid

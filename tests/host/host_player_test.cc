@@ -1,12 +1,11 @@
-#include "casino/host/host_player.h"
+#include "casino/records/host_player.h"
+#include "tests/host/host_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 using namespace std::string_literals;
-
-#include "tests/host/host_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "casino/host/node_info.h"
+#include "casino/records/node_info.h"
 
 #include <gtest/gtest.h>
 

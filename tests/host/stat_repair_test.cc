@@ -1,10 +1,10 @@
 #include "casino/host/stat_repair.h"
+#include "common/screen.h"
+#include "tests/host/host_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include "tests/host/host_fixture.h"
 
 namespace {
 

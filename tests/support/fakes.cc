@@ -10,7 +10,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/files.h"
+#include "common/input.h"
+#include "common/output.h"
+#include "common/text_files.h"
 
 DateTime FakeClock::Now() {
   time_t secs = static_cast<time_t>(epochAtMs_ + (ms_ - baseMs_) / 1000);

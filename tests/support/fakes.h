@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "casino/core/casino.h"
+#include "common/input.h"
+#include "common/output.h"
 #include "platform/door/door_io.h"
 #include "platform/system/clock.h"
 #include "platform/system/random.h"

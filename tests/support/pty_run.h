@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/screen.h"
 #include "tests/support/vterm_terminal.h"
 
 struct PtyOptions {

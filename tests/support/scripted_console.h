@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "common/screen.h"
 #include "platform/dialogs/console.h"
 #include "platform/system/clock.h"
 #include "tests/support/vterm_terminal.h"

@@ -1,7 +1,12 @@
 // tarn_door, TARN's stand-in on a Linux BBS: the drop files it reads, the
 // INFO file it writes, and whole visits through it on the transports a BBS
 // hands over: its pseudo-terminal, an inherited socket, a port to connect to.
+#include "common/text_files.h"
+#include "tests/door/door_harness.h"
+#include "tests/support/pipe_run.h"
+#include "tests/visit/visit_world.h"
 #include "tools/bbs_door.h"
+#include "tools/sample_world.h"
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -9,11 +14,6 @@
 #include <sys/socket.h>
 
 #include <filesystem>
-
-#include "tests/door/door_harness.h"
-#include "tests/support/pipe_run.h"
-#include "tests/visit/visit_world.h"
-#include "tools/sample_world.h"
 
 namespace {
 

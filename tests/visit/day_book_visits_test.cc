@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "common/text_files.h"
 #include "tests/visit/visit_world.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "common/text_files.h"
 #include "tests/support/write_faults.h"
 #include "tests/visit/visit_world.h"
 

@@ -4,7 +4,7 @@
 // screens said, and nothing else changed or was left behind.
 #include <gtest/gtest.h>
 
-#include "common/files.h"
+#include "common/text_files.h"
 #include "tests/support/fakes.h"
 #include "tools/load_visits.h"
 

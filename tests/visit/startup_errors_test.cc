@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "common/text_files.h"
 #include "tests/door/door_harness.h"
 #include "tests/support/pty_run.h"
 #include "tests/visit/visit_world.h"

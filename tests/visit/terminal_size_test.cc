@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "common/screen.h"
 #include "tests/support/pty_run.h"
 #include "tests/visit/visit_world.h"
 

@@ -9,11 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "casino/core/entry.h"
-#include "casino/host/host_player.h"
-#include "common/files.h"
-#include "common/program_end.h"
+#include "casino/program/entry.h"
+#include "casino/records/host_player.h"
+#include "common/input.h"
 #include "common/records.h"
+#include "common/text_files.h"
+#include "platform/system/program_end.h"
 #include "tests/support/fakes.h"
 #include "tools/sample_world.h"
 

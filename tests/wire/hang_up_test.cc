@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/text_files.h"
 #include "tests/wire/wire_harness.h"
 
 namespace {

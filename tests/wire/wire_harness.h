@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "casino/core/entry.h"
+#include "casino/program/entry.h"
 #include "platform/door/door_kit.h"
 #include "tests/support/fakes.h"
 #include "tests/visit/visit_world.h"

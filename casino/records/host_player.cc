@@ -1,4 +1,4 @@
-#include "casino/host/host_player.h"
+#include "casino/records/host_player.h"
 
 #include <algorithm>
 

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-class DoorIO;
-
 // A planned end with its exit code. FatalMessage is set when a fatal error
 // (FatalError) ended the program, so the end can be logged once.
 struct ProgramEnd {
@@ -50,6 +48,3 @@ struct ExitStepFailure {
 // fails does not keep the older steps from running; each failure is
 // returned, in the order met, for the caller to report and to end on.
 std::vector<ExitStepFailure> RunExitChain(ExitChain& chain);
-
-// The kit's termination call: closing screen, then unwind to main.
-[[noreturn]] void EndProgram(DoorIO& io, int exitCode);

@@ -1,12 +1,18 @@
-#include "casino/core/visit.h"
+#include "casino/visit/visit.h"
 
 #include "casino/core/config.h"
-#include "casino/core/info_screens.h"
 #include "casino/core/player_database.h"
 #include "casino/core/usage_report.h"
+#include "casino/games/info_screens.h"
 #include "casino/host/host_files.h"
 #include "casino/host/stat_repair.h"
+#include "casino/visit/greeting.h"
 #include "common/files.h"
+#include "common/format.h"
+#include "common/input.h"
+#include "common/locks.h"
+#include "common/output.h"
+#include "common/screen.h"
 
 namespace {
 
@@ -127,6 +133,11 @@ void StartVisit(Casino& c) {
   c.Flags.Admitted = true;
   ShowVersionScreen(c);
   ShowGreeting(c);
+  LeaveCasino(c, CasinoHall(c));
+}
+
+void LeaveCasino(Casino& c, HallExit choice) {
+  if (choice == HallExit::FastExit) FastExit(c);
   NormalExit(c);
 }
 

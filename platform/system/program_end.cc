@@ -1,8 +1,6 @@
-#include "common/program_end.h"
+#include "platform/system/program_end.h"
 
 #include <cstring>
-
-#include "platform/door/door_io.h"
 
 IoError::IoError(int code, std::string path, const std::string& what)
     : std::runtime_error(what), Code(code), Path(std::move(path)) {}
@@ -36,9 +34,4 @@ std::vector<ExitStepFailure> RunExitChain(ExitChain& chain) {
     }
   }
   return failures;
-}
-
-void EndProgram(DoorIO& io, int exitCode) {
-  io.ShowClosingScreen();
-  throw ProgramEnd{exitCode};
 }

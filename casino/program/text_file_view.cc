@@ -1,8 +1,12 @@
 #include <string>
 
-#include "casino/core/entry.h"
-#include "casino/core/local_console.h"
+#include "casino/program/entry.h"
+#include "casino/program/local_console.h"
 #include "common/files.h"
+#include "common/markup.h"
+#include "common/output.h"
+#include "common/screen.h"
+#include "common/text_files.h"
 
 namespace {
 

@@ -1,30 +1,14 @@
-#include "casino/core/info_screens.h"
-
-#include "casino/games/game_gold.h"
-#include "casino/games/hall.h"
-#include "casino/host/host_files.h"
+#include "casino/games/info_screens.h"
 
 #include <cstdint>
 
+#include "casino/games/game_gold.h"
+#include "casino/host/host_files.h"
+#include "common/format.h"
+#include "common/output.h"
+#include "common/screen.h"
+
 namespace {
-
-constexpr const char* ModuleName = "TARN Gambling Casino";
-constexpr const char* CompileDate = "September 03, 2008.";
-constexpr const char* ReleaseDate = "September 03rd, 2008.";
-constexpr const char* Rule =
-    "  `@=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
-
-// The ordinals as the version screen has always spelt them.
-constexpr const char* Ordinals[20] = {
-    "first",      "second",     "third",      "fourth",     "fifth",
-    "sixth",      "seventh",    "eigth",      "ninth",      "tenth",
-    "eleventh",   "twelvth",    "thirteenth", "fourteenth", "fifteenth",
-    "sixteenth",  "seventeenth", "eighteenth", "nineteenth", "twentieth"};
-
-void ShowMakerLines(Screen& s) {
-  ShowLine(s, "    `0Written by `$Edwin Carl Morrow `0for the `@TARN `0door game.");
-  ShowLine(s, "    `0Brought to Linux BBS systems in the same spirit.");
-}
 
 // One row of the statistics screen: the left item, then the right one
 // from column 36.
@@ -36,57 +20,15 @@ void ShowRowItems(Screen& s, uint8_t row, const std::string& left, const std::st
 
 }  // namespace
 
-void ShowVersionScreen(Casino& c) {
-  Screen& s = c.screen;
-  ClearScreen(s);
-  ShowLine(s, std::string("    `@TARN IGM`%: `$") + ModuleName + "`0" + ProgramVersion);
-  ShowLine(s, std::string("    `!Compile Date:  `$") + CompileDate);
-  ShowLine(s, std::string("    `%v2.30:  `0Officially released on `!") + ReleaseDate);
-  ShowLine(s, Rule);
-  NewLines(s, 1);
-  ShowMakerLines(s);
-  NewLines(s, 1);
-  ShowLine(s, "    `0Enjoy the tables, and mind your gold.");
-  NewLines(s, 1);
-  MorePrompt(s);
-
-  HostPlayer& p = c.Host.Player;
-  if (p.On_Now == 0) {
-    p.On_Now = 1;
-    ShowLine(s, "  `#NOTE:  `!Turned player's `%On_Now `@TARN `!Stat back `#on.");
-    DelayMs(s, 2000);
-    CommitHostPlayer(c);
-  }
-
-  NewLines(s, 1);
-  uint8_t visits = c.Player.VisitsToday;
-  if (visits >= 1 && visits <= 20) {
-    ShowLine(s, std::string("      `0This is your `$") + Ordinals[visits - 1] + " `0visit today. ");
-  } else {
-    ShowLine(s, "     `0You have made `$" + IntToText(visits) + " `0Visits `0today. ");
-  }
-  NewLines(s, 1);
-  ShowLine(s, "      `0This IGM is usable `!" + IntToText(c.Config.MaxVisitsPerDay) +
-                  " `%times per Day.");
-  NewLines(s, 1);
-  MorePrompt(s);
-}
-
-void ShowGreeting(Casino& c) {
-  Screen& s = c.screen;
-  NewLines(s, 1);
-  ShowCentred(s, std::string(" `$") + ModuleName + "`0" + ProgramVersion + "`#.");
-  NewLines(s, 1);
-  ShowMakerLines(s);
-  NewLines(s, 1);
-  ShowLine(s, "    `%Greetings, `$" + c.Host.Player.Name + "`0!");
-  CasinoHall(c);
+void ShowMakerLines(Screen& s) {
+  ShowLine(s, "    `0Written by `$Edwin Carl Morrow `0for the `@TARN `0door game.");
+  ShowLine(s, "    `0Brought to Linux BBS systems in the same spirit.");
 }
 
 void ShowCredits(Casino& c) {
   Screen& s = c.screen;
-  ShowCentred(s, std::string(" `$") + ModuleName + "`#" + ProgramVersion);
-  ShowLine(s, Rule);
+  ShowCentred(s, std::string(" `$") + CasinoName + "`#" + ProgramVersion);
+  ShowLine(s, InfoRule);
   ShowMakerLines(s);
   NewLines(s, 1);
   ShowLine(s, "    `@TARN `0and its world of Tarnhold belong to their own makers.");

@@ -1,5 +1,7 @@
-#include "casino/core/entry.h"
-#include "casino/core/local_console.h"
+#include "casino/program/entry.h"
+#include "casino/program/local_console.h"
+#include "common/output.h"
+#include "common/screen.h"
 
 void ShowCommandUsage(Casino& c) {
   Screen& s = c.screen;

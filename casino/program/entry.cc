@@ -1,17 +1,18 @@
-#include "casino/core/entry.h"
+#include "casino/program/entry.h"
 
 #include <cstdio>
 
 #include "casino/admin/sysop_command.h"
 #include "casino/core/config.h"
 #include "casino/core/player_database.h"
-#include "casino/core/visit.h"
 #include "casino/host/host_files.h"
-#include "common/files.h"
+#include "casino/visit/visit.h"
+#include "common/format.h"
+#include "common/output.h"
+#include "common/paths.h"
 
 namespace {
 
-constexpr const char* ProgramName = "TARN Gambling Casino";
 // The kit's default inactivity limit is 4 minutes; the sysop at the local
 // keyboard gets longer.
 constexpr int LocalInactivityMinutes = 15;
@@ -43,7 +44,7 @@ void StartProgram(Casino& c, const std::string& programPath) {
   c.screen.ColourCodesOn = true;
   c.VisitMode = false;
   InstallExitStep(c.exits, [&c] { ModuleExitStep(c); });
-  c.ModuleTitle = std::string("`!") + ProgramName + "`0" + ProgramVersion;
+  c.ModuleTitle = std::string("`!") + CasinoName + "`0" + ProgramVersion;
   c.ProgramPath = programPath;
   c.HomeDirectory = DirectoryOf(programPath);
 }
@@ -75,7 +76,7 @@ void DispatchCommand(Casino& c, const std::vector<std::string>& args,
 DoorSession VisitSession(const Casino& c, const DoorOptions& options) {
   DoorSession session;
   FillDoorSession(c.Host.Info, session);
-  session.ProgramName = std::string(ProgramName) + ProgramVersion;
+  session.ProgramName = std::string(CasinoName) + ProgramVersion;
   session.Version = ProgramVersion;
   session.Node = options.Node;
   session.Local = session.Local || options.Local;

@@ -1,4 +1,4 @@
-#include "casino/core/local_console.h"
+#include "casino/program/local_console.h"
 
 void ConsoleLine(Screen& s, std::string_view text) {
   s.io->Write(text);

@@ -1,10 +1,12 @@
 #include <string>
 
 #include "casino/core/config.h"
-#include "casino/core/entry.h"
-#include "casino/core/local_console.h"
 #include "casino/core/usage_report.h"
+#include "casino/program/entry.h"
+#include "casino/program/local_console.h"
 #include "common/files.h"
+#include "common/output.h"
+#include "common/screen.h"
 
 namespace {
 

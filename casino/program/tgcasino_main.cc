@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "casino/core/casino.h"
-#include "casino/core/entry.h"
+#include "casino/program/entry.h"
 #include "common/paths.h"
 #include "platform/system/clock.h"
 #include "platform/system/random.h"

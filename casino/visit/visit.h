@@ -1,0 +1,14 @@
+#pragma once
+// A visit from start-up and admission to its two exits.
+#include "casino/core/casino.h"
+#include "casino/games/hall.h"
+
+// Start-up and admission, then the greeting, the hall and the way out the
+// player chose. Ends the program.
+[[noreturn]] void StartVisit(Casino& c);
+// The exit the player chose in the hall. Ends the program.
+[[noreturn]] void LeaveCasino(Casino& c, HallExit choice);
+[[noreturn]] void NormalExit(Casino& c);
+[[noreturn]] void FastExit(Casino& c);
+void FinishVisit(Casino& c);
+void SayGoodbye(Casino& c);

@@ -1,0 +1,15 @@
+#pragma once
+// Files of fixed-size records, read and written in place.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Fixed-size records written in place, whole. Reading a record that the file
+// does not hold whole is a short read (IoError 100).
+std::string ReadRecord(const std::string& name, uint32_t index, uint32_t size);
+void WriteRecord(const std::string& name, uint32_t index, const std::string& bytes);
+uint32_t RecordCount(const std::string& name, uint32_t size);
+// Every whole record of the file, read in one pass, or only its first
+// maxRecords; a partial record at the end is left out.
+std::vector<std::string> ReadRecords(const std::string& name, uint32_t size,
+                                     uint32_t maxRecords = UINT32_MAX);
