@@ -11,7 +11,7 @@
 #include "editor/record_changes.h"
 #include "editor/record_screen.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/door/door_kit.h"
+#include "platform/door/door_options.h"
 #include "platform/system/program_end.h"
 
 namespace {
@@ -43,21 +43,6 @@ std::string CreditsText(const Editor& e) {
 }
 
 }  // namespace
-
-Editor MakeEditor(Console& console, const std::string& programDirectory, int pausePercent) {
-  Editor e;
-  e.console = &console;
-  e.screen.io = &console;
-  e.screen.clock = &console.clock();
-  e.screen.ColourCodesOn = true;
-  e.screen.PausePercent = pausePercent;
-  e.ProgramDirectory = programDirectory;
-  return e;
-}
-
-void WaitSeconds(Editor& e, int seconds) {
-  e.console->Pause(int64_t{seconds} * 1000 * e.screen.PausePercent / 100);
-}
 
 EditorOptions ParseEditorOptions(const std::vector<std::string>& args) {
   EditorOptions o;

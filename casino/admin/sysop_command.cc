@@ -10,7 +10,7 @@
 #include "common/paths.h"
 #include "common/text_files.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/door/door_kit.h"
+#include "platform/door/door_options.h"
 
 namespace {
 

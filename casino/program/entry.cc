@@ -6,10 +6,13 @@
 #include "casino/core/config.h"
 #include "casino/core/player_database.h"
 #include "casino/host/host_files.h"
+#include "casino/program/report_command.h"
+#include "casino/program/usage_screen.h"
 #include "casino/visit/visit.h"
 #include "common/format.h"
 #include "common/output.h"
 #include "common/paths.h"
+#include "platform/door/door_open.h"
 
 namespace {
 

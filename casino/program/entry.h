@@ -1,7 +1,6 @@
 #pragma once
 // Program entry of TGCASINO: start-up, the dispatch on the first command-line
-// argument, the REPORT command, the usage screen, the text-file pager and the
-// module's step of the exit chain.
+// argument, a visit's opening, and the module's step of the exit chain.
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,7 +8,7 @@
 
 #include "casino/core/casino.h"
 #include "platform/door/door_io.h"
-#include "platform/door/door_kit.h"
+#include "platform/door/door_options.h"
 
 // Runs the whole program for the command-line arguments after the program's
 // own name, and returns the exit code. programPath is the program's own
@@ -57,16 +56,6 @@ void RunVisit(Casino& c, const std::vector<std::string>& args, std::unique_ptr<D
 // The kit's session for a visit started with /G, from the options and the
 // INFO file already read.
 DoorSession VisitSession(const Casino& c, const DoorOptions& options);
-
-// TGCASINO REPORT: writes TGCUSAGE.TXT, pages it, clears stale lock files.
-// Ends the program (ProgramEnd, exit code 0).
-[[noreturn]] void RunReportCommand(Casino& c);
-
-// The help screen for a missing command line. Ends the program (exit code 0).
-[[noreturn]] void ShowCommandUsage(Casino& c);
-
-// Pages a text file on the local console, colour codes removed.
-void ShowTextFile(Casino& c, const std::string& fileName);
 
 // The module's end-of-program step: in a visit, writes the host record once
 // more, the day-book record of an admitted visit that exit processing did

@@ -1,8 +1,10 @@
+#include "casino/program/report_command.h"
+
 #include <string>
 
 #include "casino/core/config.h"
 #include "casino/core/usage_report.h"
-#include "casino/program/entry.h"
+#include "casino/program/text_file_view.h"
 #include "casino/program/local_console.h"
 #include "common/files.h"
 #include "common/output.h"

@@ -1,6 +1,7 @@
+#include "casino/program/text_file_view.h"
+
 #include <string>
 
-#include "casino/program/entry.h"
 #include "casino/program/local_console.h"
 #include "common/files.h"
 #include "common/markup.h"

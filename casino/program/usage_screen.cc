@@ -1,4 +1,5 @@
-#include "casino/program/entry.h"
+#include "casino/program/usage_screen.h"
+
 #include "casino/program/local_console.h"
 #include "common/output.h"
 #include "common/screen.h"

@@ -5,7 +5,8 @@
 #include <cerrno>
 
 #include "platform/dialogs/console.h"
-#include "platform/door/door_kit.h"
+#include "platform/door/signal_pipe.h"
+#include "platform/door/terminal_probe.h"
 #include "platform/terminal/raw_mode.h"
 
 namespace {

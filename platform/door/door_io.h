@@ -4,6 +4,7 @@
 // (door_kit.h) and the test fake implement it; nothing else talks to a
 // terminal during a visit.
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,11 @@ struct DoorSession {
   int MinutesAtEntry = 0;      // as handed to the kit (capped at 180)
   int AdjustedMinutes = 0;     // the sysop's F7 / F8 changes
   int InactivityMinutes = 4;   // 15 for a local visit
+};
+
+// A transport that cannot be opened: the text names it.
+struct DoorError : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 class DoorIO {

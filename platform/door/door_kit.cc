@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/door/door_link.h"
+#include "platform/door/telnet_link.h"
 #include "platform/door/status_line.h"
 #include "platform/system/program_end.h"
 #include "platform/terminal/ansi.h"
@@ -35,14 +36,6 @@ constexpr int64_t kMessageHoldMs = 2000;  // a limit's message before the closin
 // goes in more than one piece.
 constexpr size_t kBufferLimit = 8192;
 
-class PollWaiter final : public DoorWaiter {
- public:
-  int Wait(pollfd* fds, int count, int timeoutMs) override {
-    int n = ::poll(fds, static_cast<nfds_t>(count), timeoutMs);
-    return n < 0 ? 0 : n;  // EINTR: a signal; its byte is in the pipe
-  }
-};
-
 // One side's input: its link, its decoder and when its last byte came.
 struct InputSide {
   DoorLink* link = nullptr;
@@ -54,7 +47,7 @@ struct InputSide {
 class DoorKit final : public DoorIO {
  public:
   DoorKit(const DoorStreams& st, const DoorSession& session, Clock& clock, DoorWaiter* waiter)
-      : session_(session), clock_(clock), waiter_(waiter ? waiter : &pollWaiter_),
+      : session_(session), clock_(clock), waiter_(waiter ? waiter : &PollWaiter()),
         visit_(st.Visit), pausePercent_(st.PausePercent), signalFd_(st.SignalFd),
         coalesce_(st.Coalesce), callerUtf8_(st.CallerUtf8), localUtf8_(st.LocalUtf8) {
     session_.MinutesAtEntry = std::min(session_.MinutesAtEntry, 180);
@@ -548,7 +541,6 @@ class DoorKit final : public DoorIO {
 
   DoorSession session_;
   Clock& clock_;
-  PollWaiter pollWaiter_;
   DoorWaiter* waiter_;
   bool visit_;
   int pausePercent_;

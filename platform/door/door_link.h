@@ -23,10 +23,6 @@ class DoorLink {
 
 // Bytes as they are, in on inFd and out on outFd (may be the same).
 std::unique_ptr<DoorLink> MakeRawLink(int inFd, int outFd, int wakeFd = -1);
-// Telnet on a socket (libtelnet): 0xFF doubled out, negotiations and
-// subnegotiations stripped in, CR NUL and CR LF read as one CR.
-std::unique_ptr<DoorLink> MakeTelnetLink(int fd, int wakeFd = -1);
-
 // How bytes go out on a descriptor, chosen once when the line opens: send()
 // on a socket, write() on a terminal, pipe or serial line.
 enum class WriteCall { Send, Write };

@@ -1,3 +1,5 @@
+#include "platform/door/door_link.h"
+
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -10,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/door/door_link.h"
 
 namespace {
 

@@ -1,30 +1,22 @@
 // Choosing and opening the transport of a visit: the local terminal,
 // standard input and output, an inherited socket, or a serial line.
+#include "platform/door/door_open.h"
+
 #include <fcntl.h>
-#include <climits>
-#include <signal.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <climits>
 #include <cstdlib>
-#include <cerrno>
-#include <cstring>
 
 #include "platform/door/door_kit.h"
+#include "platform/door/serial_line.h"
+#include "platform/door/signal_pipe.h"
+#include "platform/door/terminal_probe.h"
 #include "platform/terminal/raw_mode.h"
 
 namespace {
-
-int gSignalPipe[2] = {-1, -1};
-
-void OnEndSignal(int sig) {
-  int saved = errno;
-  char b = static_cast<char>(sig);
-  [[maybe_unused]] ssize_t n = ::write(gSignalPipe[1], &b, 1);
-  errno = saved;
-}
 
 bool AllDigits(const std::string& s) {
   if (s.empty()) return false;
@@ -32,22 +24,6 @@ bool AllDigits(const std::string& s) {
     if (!std::isdigit(static_cast<unsigned char>(c))) return false;
   }
   return true;
-}
-
-speed_t SpeedOf(int32_t rate) {
-  switch (rate) {
-    case 300: return B300;
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    default: return 0;
-  }
 }
 
 // The kit together with the raw mode of the terminal it runs on, so the
@@ -96,47 +72,6 @@ void TerminalSize(int fd, int& columns, int& rows) {
 }
 
 }  // namespace
-
-int DoorSignalFd() {
-  if (gSignalPipe[0] >= 0) return gSignalPipe[0];
-  // A write to a dropped line fails with EPIPE instead of killing us, even
-  // when no signal pipe can be had.
-  signal(SIGPIPE, SIG_IGN);
-  if (::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
-  struct sigaction sa {};
-  sa.sa_handler = OnEndSignal;
-  sigemptyset(&sa.sa_mask);
-  for (int sig : {SIGHUP, SIGTERM, SIGINT}) sigaction(sig, &sa, nullptr);
-  return gSignalPipe[0];
-}
-
-int OpenSerialLine(const std::string& device, int32_t rate) {
-  // Non-blocking open: do not wait for carrier before the line is set up.
-  int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) throw DoorError("cannot open the serial line " + device + ": " + std::strerror(errno));
-  termios t{};
-  if (tcgetattr(fd, &t) != 0) {
-    int e = errno;
-    ::close(fd);
-    throw DoorError(device + " is not a serial line: " + std::strerror(e));
-  }
-  cfmakeraw(&t);
-  t.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CLOCAL);
-  t.c_cflag |= CS8 | CREAD | HUPCL;
-  t.c_cc[VMIN] = 1;
-  t.c_cc[VTIME] = 0;
-  if (speed_t speed = SpeedOf(rate)) {
-    cfsetispeed(&t, speed);
-    cfsetospeed(&t, speed);
-  }
-  if (tcsetattr(fd, TCSANOW, &t) != 0) {
-    int e = errno;
-    ::close(fd);
-    throw DoorError("cannot set up the serial line " + device + ": " + std::strerror(e));
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
-}
 
 std::unique_ptr<DoorIO> OpenDoor(const DoorOptions& options, const DoorSession& session,
                                  Clock& clock) {

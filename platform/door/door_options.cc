@@ -1,11 +1,12 @@
 // The door kit's command line: "/" or "-", a letter in either case, and the
 // value written directly after it.
+#include "platform/door/door_options.h"
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 
-#include "platform/door/door_kit.h"
 
 namespace {
 

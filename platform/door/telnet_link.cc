@@ -1,6 +1,8 @@
 // Telnet on the caller's socket, through libtelnet: it knows the protocol's
 // corners (IAC inside subnegotiations, option state) better than a few lines
 // of our own would.
+#include "platform/door/telnet_link.h"
+
 #include <cstddef>
 #include <cstdarg>
 
@@ -10,7 +12,6 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/door/door_link.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // Whether the local terminal draws UTF-8, when no locale says so: the
 // terminal is asked where a two-byte character left its cursor.
+#include "platform/door/terminal_probe.h"
+
 #include <poll.h>
 #include <unistd.h>
 
 #include <string>
 
-#include "platform/door/door_kit.h"
 #include "platform/terminal/raw_mode.h"
 
 namespace {
@@ -16,12 +17,6 @@ namespace {
 constexpr const char kProbe[] = "\r\xC3\xA9\x1b[6n";
 constexpr const char kErase[] = "\r\x1b[K";
 constexpr int kAnswerMs = 300;
-
-int WaitForAnswer(DoorWaiter* waiter, pollfd& p, int timeoutMs) {
-  if (waiter) return waiter->Wait(&p, 1, timeoutMs);
-  int n = ::poll(&p, 1, timeoutMs);
-  return n < 0 ? 0 : n;
-}
 
 // The column of a cursor position report (ESC [ row ; column R) in bytes,
 // or 0 while there is none.
@@ -55,7 +50,7 @@ bool TerminalAnswersUtf8(int in, int out, Clock& clock, DoorWaiter* waiter, int 
   int64_t deadline = clock.MonotonicMs() + timeoutMs;
   for (int64_t left = timeoutMs; column == 0 && left > 0; left = deadline - clock.MonotonicMs()) {
     pollfd p{in, POLLIN, 0};
-    if (WaitForAnswer(waiter, p, static_cast<int>(left)) <= 0) continue;
+    if ((waiter ? *waiter : PollWaiter()).Wait(&p, 1, static_cast<int>(left)) <= 0) continue;
     if (!(p.revents & POLLIN)) break;  // the terminal has gone
     char buf[64];
     ssize_t n = ::read(in, buf, sizeof buf);

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/leftovers.h"
 #include "common/owners.h"
 #include "common/posix_io.h"
 #include "tests/support/fakes.h"
@@ -18,12 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string Tag = HostTag(ThisHostName());
-
-std::set<std::string> Entries(const TempDir& dir) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir.path())) names.insert(e.path().filename().string());
-  return names;
-}
 
 // A child that creates a temporary file beside target as a writer does, and
 // stays until killed. Its temporary's name is in Temp.
@@ -61,8 +54,6 @@ struct Writer {
   pid_t pid = -1;
   std::string Temp;
 };
-
-}  // namespace
 
 TEST(TempName, CarriesTheTargetTheHostAndTheWriter) {
   const std::string first = TempNameBeside("/bbs/casino/CASINO.DAT");
@@ -119,57 +110,4 @@ TEST(TempName, TakesApartOnlyNamesOfItsOwnForm) {
   }
 }
 
-// The module's and TARN's temporaries of writers on this host that are
-// gone go; those of live writers, of other hosts, and every name that is
-// not one of this program's own stay.
-TEST(RemoveLeftTemporaries, RemovesOnlyThoseOfThisHostsGoneWriters) {
-  TempDir dir;
-  const std::string dead = std::to_string(DeadPid());
-  const std::string live = std::to_string(getpid());
-  const std::vector<std::string> names = {"CASINO.DAT", "TGCBACK.DAT", "INFO.#"};
-  const std::set<std::string> gone = {
-      ".CASINO.DAT." + Tag + "." + dead + ".0",
-      "..TGCBACK.DAT." + Tag + "." + dead + ".0." + Tag + "." + dead + ".1",
-      ".TGCBACK.DAT." + Tag + "." + dead + ".4",
-      ".CASINO.DAX." + Tag + "." + dead + ".2",  // a lock set aside
-      ".info.12." + Tag + "." + dead + ".0",
-  };
-  const std::set<std::string> kept = {
-      ".CASINO.DAT." + Tag + "." + live + ".0",
-      ".CASINO.DAT.elsewhere." + dead + ".0",
-      ".CASINO.DAT.." + dead + ".0",
-      ".TGCPLAY.DAT." + Tag + "." + dead + ".0",  // not in the list given
-      ".INFO." + Tag + "." + dead + ".0",
-      ".notes.txt." + Tag + "." + dead + ".0",
-      "CASINO.DAT",
-      "CASINO.DAX",
-  };
-  for (const std::string& name : gone) WriteBytes(dir.file(name), "half");
-  for (const std::string& name : kept) WriteBytes(dir.file(name), "keep");
-  fs::create_directory(dir.file(".INFO.3." + Tag + "." + dead + ".0"));
-
-  EXPECT_EQ(RemoveLeftTemporaries(dir.str(), names), static_cast<int>(gone.size()));
-  std::set<std::string> left = kept;
-  left.insert(".INFO.3." + Tag + "." + dead + ".0");
-  EXPECT_EQ(Entries(dir), left);
-  for (const std::string& name : kept) EXPECT_EQ(ReadBytes(dir.file(name)), "keep") << name;
-  EXPECT_EQ(RemoveLeftTemporaries(dir.str(), names), 0);
-}
-
-TEST(RemoveLeftTemporaries, AKilledWritersTemporaryGoesAndALiveOnesStays) {
-  TempDir dir;
-  Writer killed(dir.file("CASINO.DAT"));
-  Writer running(dir.file("TGCTIME.DAT"));
-  killed.Kill();
-  EXPECT_EQ(RemoveLeftTemporaries(dir.str(), {"CASINO.DAT", "TGCTIME.DAT"}), 1);
-  EXPECT_FALSE(fs::exists(killed.Temp));
-  EXPECT_EQ(ReadBytes(running.Temp), "half");
-  running.Kill();
-  EXPECT_EQ(RemoveLeftTemporaries(dir.str(), {"CASINO.DAT", "TGCTIME.DAT"}), 1);
-  EXPECT_EQ(Entries(dir), std::set<std::string>{});
-}
-
-TEST(RemoveLeftTemporaries, AMissingDirectoryHasNone) {
-  TempDir dir;
-  EXPECT_EQ(RemoveLeftTemporaries(dir.file("NODIR/"), {"CASINO.DAT"}), 0);
-}
+}  // namespace

@@ -13,7 +13,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/door/door_io.h"
 #include "platform/door/door_kit.h"
+#include "platform/door/door_waiter.h"
 #include "tests/support/fakes.h"
 #include "tests/support/vterm_terminal.h"
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/input.h"
-#include "platform/terminal/key_decoder.h"
+#include "platform/door/signal_pipe.h"
 #include "tests/door/door_harness.h"
 
 namespace {
@@ -31,17 +31,6 @@ TEST(DoorKeys, EscapeSequencesFromEitherSideAreSwallowed) {
   EXPECT_FALSE(v.door->KeyWaiting());
 }
 
-// The caller controls a sequence's numbers: one far too long is no key.
-TEST(DoorKeys, ASequenceWithAnEndlessNumberIsSwallowed) {
-  KeyDecoder decoder;
-  std::vector<KeyEvent> keys;
-  decoder.Feed(std::string("\x1b[99999999999999~x"), keys);
-  ASSERT_EQ(keys.size(), 2u);
-  EXPECT_NE(keys[0].Kind, KeyKind::Char);
-  EXPECT_EQ(keys[1].Kind, KeyKind::Char);
-  EXPECT_EQ(keys[1].Ch, 'x');
-}
-
 TEST(DoorKeys, BackspaceArrivesAs8AndOtherBytesUnchanged) {
   Visit v(Visit::RemoteOnly);
   v.CallerTypes(0, "a\x7f\b\r\x01\xB0");
@@ -54,61 +43,6 @@ TEST(DoorKeys, Utf8TerminalKeysMapBackToCp437) {
   v.SysopTypes(0, "\xC3\xA9\xE2\x96\x91\xE2\x82\xAC" "a");
   EXPECT_EQ(KeysOf(*v.door, 3), "\x82\xB0" "a");
   EXPECT_FALSE(v.door->KeyWaiting());
-}
-
-// A character typed on a UTF-8 terminal is never a control key, even where
-// code page 437 draws a glyph for the control byte (U+2190 is ESC's).
-TEST(DoorKeys, NoUtf8CharacterTypesAControlKey) {
-  for (const char* typed : {"\xE2\x86\x90", "\xC0\x9B", "\xE2\x8C\x82", "\xC0\x80", "\xE2\x98\xBA"}) {
-    KeyDecoder decoder(true);
-    std::vector<KeyEvent> keys;
-    decoder.Feed(typed, keys);
-    for (const KeyEvent& k : keys) {
-      EXPECT_FALSE(k.Kind == KeyKind::Char &&
-                   (static_cast<unsigned char>(k.Ch) < 32 || k.Ch == 127))
-          << typed;
-    }
-  }
-}
-
-TEST(DoorKeys, KeyDecoderNamesTheKeysDialogsNeed) {
-  struct Case {
-    const char* bytes;
-    KeyKind kind;
-    int number;
-  } cases[] = {
-      {"\x1b[A", KeyKind::Cursor, KeyUp},     {"\x1bOD", KeyKind::Cursor, KeyLeft},
-      {"\x1b[H", KeyKind::Cursor, KeyHome},   {"\x1b[4~", KeyKind::Cursor, KeyEnd},
-      {"\x1b[3~", KeyKind::Cursor, KeyDelete}, {"\x1b[6~", KeyKind::Cursor, KeyPageDown},
-      {"\x1b[11~", KeyKind::Function, 1},     {"\x1b[[E", KeyKind::Function, 5},
-      {"\x1b[21~", KeyKind::Function, 10},    {"\x1b[24~", KeyKind::Function, 12},
-      {"\x1b[?1;2c", KeyKind::Other, 0},
-  };
-  for (const Case& c : cases) {
-    KeyDecoder d;
-    std::vector<KeyEvent> out;
-    d.Feed(c.bytes, out);
-    ASSERT_EQ(out.size(), 1u) << c.bytes + 1;
-    EXPECT_EQ(out[0].Kind, c.kind) << c.bytes + 1;
-    EXPECT_EQ(out[0].Number, c.number) << c.bytes + 1;
-    EXPECT_FALSE(d.Pending());
-  }
-  KeyDecoder d;
-  std::vector<KeyEvent> out;
-  d.Feed("\x1bx\x1b", out);
-  ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].Kind, KeyKind::Alt);
-  EXPECT_EQ(out[0].Ch, 'x');
-  EXPECT_TRUE(d.Pending());
-  d.Timeout(out);
-  ASSERT_EQ(out.size(), 2u);
-  EXPECT_EQ(out[1].Kind, KeyKind::Escape);
-  // A sequence cut by a control key gives the control key back.
-  out.clear();
-  d.Feed("\x1b[1\r", out);
-  ASSERT_EQ(out.size(), 2u);
-  EXPECT_EQ(out[1].Kind, KeyKind::Char);
-  EXPECT_EQ(out[1].Ch, '\r');
 }
 
 TEST(DoorLocalScreen, Utf8ConsoleShowsTheGlyphsAndTheStatusLine) {
@@ -230,45 +164,6 @@ TEST(DoorHangUp, SigtermAndSighupEndTheVisitLikeAHangUp) {
     auto door = OpenDoorStreams(st, TestSession(), clock, &waiter);
     ASSERT_EQ(raise(sig), 0);
     EXPECT_EQ(EndCodeOf([&] { door->ReadKey(); }), 1) << sig;
-  }
-}
-
-TEST(DoorSerial, OpensTheLine8N1AtThePortRateAndReadsCarrierLossAsHangUp) {
-  int master = -1, slave = -1;
-  char name[256];
-  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
-  int line = OpenSerialLine(name, 2400);
-  termios t{};
-  ASSERT_EQ(tcgetattr(line, &t), 0);
-  EXPECT_EQ(cfgetospeed(&t), speed_t{B2400});
-  EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t{CS8});
-  EXPECT_EQ(t.c_cflag & (PARENB | CSTOPB), 0u);
-  EXPECT_EQ(t.c_lflag & (ICANON | ECHO), 0u);
-
-  FakeClock clock;
-  ScriptedWaiter waiter{clock};
-  DoorStreams st;
-  st.CallerIn = st.CallerOut = line;
-  auto door = OpenDoorStreams(st, TestSession(), clock, &waiter);
-  ASSERT_EQ(::write(master, "ok", 2), 2);
-  EXPECT_EQ(KeysOf(*door, 2), "ok");
-  door->Write("hi\r\n");
-  door->Flush();
-  char buf[16];
-  EXPECT_EQ(::read(master, buf, sizeof buf), 4);
-  ::close(master);
-  EXPECT_EQ(EndCodeOf([&] { door->ReadKey(); }), 1);
-  door.reset();
-  ::close(line);
-  ::close(slave);
-}
-
-TEST(DoorSerial, ANameThatIsNoSerialLineIsRefusedWithItsName) {
-  try {
-    OpenSerialLine("/nonexistent/ttyS9", 9600);
-    FAIL() << "opened";
-  } catch (const DoorError& e) {
-    EXPECT_NE(std::string(e.what()).find("/nonexistent/ttyS9"), std::string::npos);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "common/input.h"
 #include "common/output.h"
 #include "platform/system/clock.h"
+#include "platform/door/door_open.h"
 #include "tests/door/door_harness.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "platform/door/door_kit.h"
+#include "platform/door/door_options.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/door/terminal_probe.h"
 #include "tests/door/door_harness.h"
 #include "tests/support/pty_run.h"
 #include "tests/visit/visit_world.h"

@@ -111,3 +111,23 @@ struct EditorRun {
   ScriptedConsole sc{clock, true};
   Editor e;
 };
+
+// The text of the dialog on the screen: its rows between the frame's edges
+// that hold something, each followed by "|", without the buttons' row.
+inline std::string DialogText(EditorRun& run) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= 25; ++r) {
+    std::string row = run.Row(r);
+    size_t left = row.find("║");
+    size_t right = row.rfind("║");
+    if (left == std::string::npos || right == left) continue;
+    std::string inside = row.substr(left + 3, right - left - 3);
+    size_t first = inside.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    rows.push_back(inside.substr(first, inside.find_last_not_of(' ') - first + 1));
+  }
+  if (!rows.empty()) rows.pop_back();
+  std::string text;
+  for (const std::string& r : rows) text += r + "|";
+  return text;
+}

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/door/door_link.h"
+#include "platform/door/telnet_link.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/text_files.h"
+#include "platform/door/signal_pipe.h"
 #include "tests/wire/wire_harness.h"
 
 namespace {

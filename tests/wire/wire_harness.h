@@ -25,7 +25,9 @@
 #include <vector>
 
 #include "casino/program/entry.h"
+#include "platform/door/door_io.h"
 #include "platform/door/door_kit.h"
+#include "platform/door/door_waiter.h"
 #include "tests/support/fakes.h"
 #include "tests/visit/visit_world.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "casino/program/entry.h"
+#include "casino/program/text_file_view.h"
 #include "tests/support/fakes.h"
 
 namespace {

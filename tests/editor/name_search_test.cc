@@ -18,24 +18,12 @@ std::vector<CasinoPlayer> SearchBook() {
   };
 }
 
-// The text of the dialog on the screen: its rows between the frame's edges
-// that hold something, each followed by "|", without the buttons' row.
-std::string DialogText(EditorRun& run) {
-  std::vector<std::string> rows;
-  for (int r = 1; r <= 25; ++r) {
-    std::string row = run.Row(r);
-    size_t left = row.find("║");
-    size_t right = row.rfind("║");
-    if (left == std::string::npos || right == left) continue;
-    std::string inside = row.substr(left + 3, right - left - 3);
-    size_t first = inside.find_first_not_of(' ');
-    if (first == std::string::npos) continue;
-    rows.push_back(inside.substr(first, inside.find_last_not_of(' ') - first + 1));
-  }
-  if (!rows.empty()) rows.pop_back();
-  std::string text;
-  for (const std::string& r : rows) text += r + "|";
-  return text;
+std::vector<CasinoPlayer> BigBook(int players) {
+  std::vector<CasinoPlayer> book;
+  for (int i = 1; i <= players; ++i)
+    book.push_back(Player("Real " + std::to_string(i), "Name " + std::to_string(i),
+                          static_cast<uint8_t>(i % 160), 1, 0, 0, 0, 0, i));
+  return book;
 }
 
 TEST(NameSearch, FindsPartsOfEitherNameInAnyCaseWithNoToTheFirstMatch) {
@@ -114,76 +102,6 @@ TEST(NameSearch, WithoutAnAcceptedMatchSaysSoWithTheAnswerAsTyped) {
     EXPECT_NE(title.find(" Search Error! "), std::string::npos);
     EXPECT_NE(after.find("Record Number: 1 of 4"), std::string::npos) << "the record stays";
   }
-}
-
-TEST(PlayerReset, ShowsAnAdvisoryForEachValueItChangesInOrder) {
-  struct Case {
-    CasinoPlayer before;
-    std::vector<std::string> advisories;
-  } cases[] = {
-      {Player("Zero", "Zed", 160, 0, 0, 0, 0, 0, 0), {}},
-      {Player("Kid", "Kip", 5, 0, 7, 0, 0, 0, 0), {" Resetting the Kids Sold field to Zero."}},
-      {Player("Minus", "Min", 200, 3, -1, -2, -3, -4, -5),
-       {" Resetting TARN Player # field to 160.", " Resetting the Visits Today field to Zero.",
-        " Reset negative Kids Sold field to Zero.", " Reset negative Gems field to Zero.",
-        " Reset negative Defense Points field to Zero.",
-        " Reset negative Strength Points field to Zero.", " Reset negative Gold field to Zero."}},
-      {Player("Plus", "Max", 255, 255, 1, 2, 3, 4, 5),
-       {" Resetting TARN Player # field to 160.", " Resetting the Visits Today field to Zero.",
-        " Resetting the Kids Sold field to Zero.", " Resetting the Gems field to Zero.",
-        " Resetting the Defense Points field to Zero.",
-        " Resetting the Strength Points field to Zero.", " Resetting the Gold field to Zero."}},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.before.RealName);
-    EditorWorld world;
-    std::string stored = EncodeCasinoPlayer(k.before);
-    stored[60] = '#';  // a byte past the TARN name: kept
-    WriteBytes(world.File("TGCPLAY.DAT"), stored);
-    EditorRun run(world);
-    std::string running;
-    run.clock.OnSleep = [&](int64_t) {
-      if (running.empty()) running = run.Row(24);
-    };
-    std::vector<std::string> shown;
-    run.sc.Type({"*"});
-    for (size_t i = 0; i < k.advisories.size(); ++i) {
-      run.sc.Then([&] {
-        std::string screen = run.ScreenText();
-        EXPECT_NE(screen.find("Advisory:"), std::string::npos) << screen;
-        shown.push_back(DialogText(run));
-      });
-      run.sc.Type({Enter});
-    }
-    std::vector<std::string> after;
-    run.sc.Then([&] { after = run.Rows(4, 8); });
-    run.sc.Type({"q", Enter});
-    EXPECT_EQ(run.Run(), 0);
-    EXPECT_EQ(running, "      Running \"Reset Player's Stats\" process. 3-second delay.");
-    std::vector<std::string> expected;
-    for (const std::string& a : k.advisories) expected.push_back(a.substr(1) + "|");
-    EXPECT_EQ(shown, expected);
-
-    CasinoPlayer reset = k.before;
-    reset.HostRecordNumber = std::min<uint8_t>(reset.HostRecordNumber, 160);
-    reset.VisitsToday = reset.KidsSold = reset.GemsReceived = reset.DefenceGained =
-        reset.StrengthGained = 0;
-    reset.GoldWonLost = 0;
-    std::string expectedBytes = EncodeCasinoPlayer(reset);
-    expectedBytes[60] = '#';
-    EXPECT_EQ(world.Bytes(), expectedBytes);
-    ASSERT_EQ(after.size(), 5u);
-    EXPECT_NE(after[2].find("(4) Visits Today : None"), std::string::npos) << after[2];
-    EXPECT_NE(after[4].find("(9) Gold Coins: None"), std::string::npos) << after[4];
-  }
-}
-
-std::vector<CasinoPlayer> BigBook(int players) {
-  std::vector<CasinoPlayer> book;
-  for (int i = 1; i <= players; ++i)
-    book.push_back(Player("Real " + std::to_string(i), "Name " + std::to_string(i),
-                          static_cast<uint8_t>(i % 160), 1, 0, 0, 0, 0, i));
-  return book;
 }
 
 TEST(LargeDayBook, MoreThan256RecordsArePagedAndSearchedWhole) {

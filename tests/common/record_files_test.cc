@@ -1,0 +1,92 @@
+#include "common/record_files.h"
+#include "platform/system/program_end.h"
+#include "tests/support/fakes.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+#include <set>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Files of this process may not grow past limit bytes while it lives: the one
+// way to make a write fail that works for root as well.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit lower = saved_;
+    lower.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t oldHandler_;
+};
+
+TEST(RecordFiles, WritesInPlaceAndCreatesAMissingFile) {
+  TempDir dir;
+  WriteRecord(dir.file("TGCPLAY.DAT"), 0, "AAAA");
+  WriteRecord(dir.file("TGCPLAY.DAT"), 1, "BBBB");
+  WriteRecord(dir.file("TGCPLAY.DAT"), 2, "CCCC");
+  WriteRecord(dir.file("TGCPLAY.DAT"), 1, "bbbb");
+  EXPECT_EQ(ReadBytes(dir.file("TGCPLAY.DAT")), "AAAAbbbbCCCC");
+  EXPECT_EQ(ReadRecord(dir.file("TGCPLAY.DAT"), 2, 4), "CCCC");
+  EXPECT_EQ(RecordCount(dir.file("TGCPLAY.DAT"), 4), 3u);
+  EXPECT_EQ(RecordCount(dir.file("TGCPLAY.DAT"), 5), 2u);  // a partial record does not count
+  EXPECT_EQ(ReadRecords(dir.file("TGCPLAY.DAT"), 4),
+            (std::vector<std::string>{"AAAA", "bbbb", "CCCC"}));
+  EXPECT_EQ(ReadRecords(dir.file("TGCPLAY.DAT"), 5), (std::vector<std::string>{"AAAAb", "bbbCC"}));
+  WriteBytes(dir.file("EMPTY.DAT"), "");
+  EXPECT_TRUE(ReadRecords(dir.file("EMPTY.DAT"), 86).empty());
+  EXPECT_THROW(ReadRecords(dir.file("MISSING.DAT"), 86), IoError);
+}
+
+TEST(RecordFiles, ARecordTheFileDoesNotHoldWholeIsAShortRead) {
+  TempDir dir;
+  WriteBytes(dir.file("TGCPLAY.DAT"), std::string(100, 'r'));
+  struct Case {
+    uint32_t index, size;
+  } cases[] = {{1, 86}, {2, 86}, {0, 101}, {0xFFFFFFFFu, 86}};
+  for (const Case& c : cases) {
+    try {
+      ReadRecord(dir.file("TGCPLAY.DAT"), c.index, c.size);
+      ADD_FAILURE() << "no IoError for index " << c.index << " size " << c.size;
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.Code, 100) << "index " << c.index;
+      EXPECT_EQ(e.Path, dir.file("TGCPLAY.DAT"));
+    }
+  }
+}
+
+TEST(RecordFiles, UnexpectedFailuresAreIoErrors) {
+  TempDir dir;
+  EXPECT_THROW(ReadRecord(dir.file("MISSING.DAT"), 0, 86), IoError);
+  EXPECT_THROW(RecordCount(dir.file("MISSING.DAT"), 86), IoError);
+  EXPECT_THROW(WriteRecord(dir.file("NODIR/TGCPLAY.DAT"), 0, "x"), IoError);
+  FileSizeLimit limit(1000);
+  try {
+    WriteRecord(dir.file("TGCPLAY.DAT"), 20, std::string(86, 'x'));
+    FAIL() << "no IoError";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.Code, EFBIG);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "common/files.h"
+#include "common/text_files.h"
+#include "platform/system/program_end.h"
+#include "tests/support/fakes.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+#include <set>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Files of this process may not grow past limit bytes while it lives: the one
+// way to make a write fail that works for root as well.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit lower = saved_;
+    lower.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t oldHandler_;
+};
+
+std::set<std::string> Entries(const TempDir& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path())) names.insert(e.path().filename().string());
+  return names;
+}
+
+TEST(TextFiles, ReadsCrLfAndLfLines) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\r\nb", {"a", "b"}},  // a last line without its line end still counts
+      {"a\r\n\r\n\nb", {"a", "", "", "b"}},
+      {"x\ry\r\n", {"x\ry"}},  // a lone CR is part of the line
+      {"\xC9\xCD\r\n", {"\xC9\xCD"}},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    WriteBytes(dir.file("LINES.TXT"), c.bytes);
+    EXPECT_EQ(ReadTextLines(dir.file("LINES.TXT")), c.lines) << "bytes=" << c.bytes;
+  }
+}
+
+TEST(TextFiles, AMissingFileIsAnIoErrorNamingIt) {
+  TempDir dir;
+  try {
+    ReadTextLines(dir.file("CASINO.DAT"));
+    FAIL() << "no IoError";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.Code, ENOENT);
+    EXPECT_EQ(e.Path, dir.file("CASINO.DAT"));
+    EXPECT_NE(std::string(e.what()).find(dir.file("CASINO.DAT")), std::string::npos) << e.what();
+  }
+}
+
+TEST(TextFiles, WritesCrLfLinesReplacingTheWholeFile) {
+  TempDir dir;
+  WriteBytes(dir.file("TGCUSAGE.TXT"), std::string(500, 'o'));
+  chmod(dir.file("TGCUSAGE.TXT").c_str(), 0640);
+  WriteTextLinesAtomically(dir.file("TGCUSAGE.TXT"), {"one", "", "three"});
+  EXPECT_EQ(ReadBytes(dir.file("TGCUSAGE.TXT")), "one\r\n\r\nthree\r\n");
+  struct stat st{};
+  ASSERT_EQ(stat(dir.file("TGCUSAGE.TXT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Entries(dir), std::set<std::string>{"TGCUSAGE.TXT"});  // no temporary file left
+
+  WriteTextLinesAtomically(dir.file("NEW.TXT"), {});
+  EXPECT_TRUE(FileExists(dir.file("NEW.TXT")));
+  EXPECT_EQ(ReadBytes(dir.file("NEW.TXT")), "");
+}
+
+TEST(TextFiles, AFailedRewriteThrowsAndKeepsTheOldFile) {
+  TempDir dir;
+  WriteBytes(dir.file("afile"), "a file, not a directory");
+  try {
+    WriteFileAtomically(dir.file("afile/CASINO.DAT"), "x");
+    FAIL() << "no IoError";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.Code, ENOTDIR);
+    EXPECT_EQ(e.Path, dir.file("afile/CASINO.DAT"));
+  }
+
+  // The disk fills up half-way through the new contents.
+  WriteBytes(dir.file("CASINO.DAT"), "old\r\n");
+  try {
+    FileSizeLimit limit(1000);
+    WriteFileAtomically(dir.file("CASINO.DAT"), std::string(5000, 'n'));
+    FAIL() << "no IoError";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.Code, EFBIG);
+    EXPECT_EQ(e.Path, dir.file("CASINO.DAT"));
+    EXPECT_NE(std::string(e.what()).find(dir.file("CASINO.DAT")), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(ReadBytes(dir.file("CASINO.DAT")), "old\r\n");
+  EXPECT_EQ(Entries(dir), (std::set<std::string>{"CASINO.DAT", "afile"}));
+}
+
+TEST(TextFiles, AWriteProtectedDirectoryRefusesTheRewrite) {
+  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root; the other rewrite failures are tested";
+  TempDir dir;
+  fs::create_directory(dir.path() / "ro");
+  WriteBytes(dir.file("ro/CASINO.DAT"), "old\r\n");
+  chmod(dir.file("ro").c_str(), 0555);
+  EXPECT_THROW(WriteFileAtomically(dir.file("ro/CASINO.DAT"), "new\r\n"), IoError);
+  chmod(dir.file("ro").c_str(), 0755);
+  EXPECT_EQ(ReadBytes(dir.file("ro/CASINO.DAT")), "old\r\n");
+}
+
+}  // namespace
