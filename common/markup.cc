@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "common/output.h"
 #include "common/parse_number.h"
 #include "common/screen.h"
 
@@ -101,7 +100,9 @@ void ApplyScreenCode(Screen& s, std::string_view code) {
       io.MoveCursor(io.CursorColumn(), ParseNumber(code.substr(2)));
       break;
     case 'W':
-      ClearScreen(s);
+      // As ClearScreen: the cleared screen is black.
+      io.SetBackground(Black);
+      io.ClearScreen();
       break;
     case 'Z':
       io.SetBackground(Black);
