@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "common/input.h"
-#include "platform/door/door_io.h"
+#include "platform/door/door.h"
 #include "platform/door/door_kit.h"
 #include "platform/system/program_end.h"
 

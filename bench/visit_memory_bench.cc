@@ -9,7 +9,7 @@
 
 #include "common/input.h"
 #include "common/output.h"
-#include "platform/door/door_io.h"
+#include "platform/door/door.h"
 #include "platform/door/door_kit.h"
 
 int main() {

@@ -21,10 +21,10 @@ char UpperKey(char key) { return UpperCase(std::string_view(&key, 1))[0]; }
 
 }  // namespace
 
-char ReadKey(Screen& s) { return s.io->ReadKey(); }
+char ReadKey(Screen& s) { return s.keys->ReadKey(); }
 
 void FlushInput(Screen& s) {
-  while (s.io->KeyWaiting()) ReadKey(s);
+  while (s.keys->KeyWaiting()) ReadKey(s);
 }
 
 bool ReadYesNo(Screen& s) {
@@ -50,14 +50,14 @@ int32_t ReadNumber(Screen& s) {
     if (key == Backspace) {
       if (line.empty()) continue;
       line.pop_back();
-      s.io->Write("\b \b");
+      s.out->Write("\b \b");
     } else if (key == CtrlU || key == CtrlX) {
-      for (; !line.empty(); line.pop_back()) s.io->Write("\b \b");
+      for (; !line.empty(); line.pop_back()) s.out->Write("\b \b");
     } else if (key >= 32 && key <= 126 && line.size() < NumberWidth) {
       line += key;
-      s.io->Write(std::string_view(&key, 1));
+      s.out->Write(std::string_view(&key, 1));
     }
   }
-  s.io->NewLine();
+  s.out->NewLine();
   return ParseNumber(line);
 }

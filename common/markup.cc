@@ -80,33 +80,33 @@ void WalkScreenCodes(std::string_view text, Plain plain, Code code) {
 }
 
 void ApplyScreenCode(Screen& s, std::string_view code) {
-  DoorIO& io = *s.io;
+  DoorOutput& out = *s.out;
   switch (Upper(code[1])) {
     case 'C':
       // Backgrounds are 0..7; a higher digit meant blinking, which is not kept.
-      io.SetForeground(HexValue(code[3]));
-      io.SetBackground(HexValue(code[2]) % 8);
+      out.SetForeground(HexValue(code[3]));
+      out.SetBackground(HexValue(code[2]) % 8);
       break;
     case 'F':
-      io.SetForeground(HexValue(code[2]));
+      out.SetForeground(HexValue(code[2]));
       break;
     case 'B':
-      io.SetBackground(HexValue(code[2]) % 8);
+      out.SetBackground(HexValue(code[2]) % 8);
       break;
     case 'X':
-      io.MoveCursor(ParseNumber(code.substr(2)), io.CursorRow());
+      out.MoveCursor(ParseNumber(code.substr(2)), out.CursorRow());
       break;
     case 'Y':
-      io.MoveCursor(io.CursorColumn(), ParseNumber(code.substr(2)));
+      out.MoveCursor(out.CursorColumn(), ParseNumber(code.substr(2)));
       break;
     case 'W':
       // As ClearScreen: the cleared screen is black.
-      io.SetBackground(Black);
-      io.ClearScreen();
+      out.SetBackground(Black);
+      out.ClearScreen();
       break;
     case 'Z':
-      io.SetBackground(Black);
-      io.ClearToEndOfLine();
+      out.SetBackground(Black);
+      out.ClearToEndOfLine();
       break;
   }
 }
@@ -146,7 +146,7 @@ std::string TranslateColourCodes(std::string_view text) {
 void RenderMarkup(Screen& s, std::string_view text) {
   std::string shown = Translated(s, text);
   WalkScreenCodes(
-      shown, [&](std::string_view plain) { s.io->Write(plain); },
+      shown, [&](std::string_view plain) { s.out->Write(plain); },
       [&](std::string_view code) { ApplyScreenCode(s, code); });
 }
 

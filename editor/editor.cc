@@ -3,7 +3,8 @@
 Editor MakeEditor(Console& console, const std::string& programDirectory, int pausePercent) {
   Editor e;
   e.console = &console;
-  e.screen.io = &console;
+  e.screen.out = &console;
+  e.screen.keys = &console;
   e.screen.clock = &console.clock();
   e.screen.ColourCodesOn = true;
   e.screen.PausePercent = pausePercent;

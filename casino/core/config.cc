@@ -53,7 +53,7 @@ bool SamePath(const std::string& a, const std::string& b) {
   NewLines(s, 1);
   MorePrompt(s);
   DelayMs(s, 2500);
-  EndProgram(*s.io, 0);
+  EndProgram(*s.visit, 0);
 }
 
 // Fills empty fields and pulls numbers back into range; every repair marks

@@ -28,7 +28,7 @@ constexpr int CentreWidth = 17;
 // Like a terminal's, the moves stop at the screen's edges.
 // The machine's relative cursor moves, one sequence each, in the order the
 // animation sends them.
-void MoveCursorBy(Screen& s, int right, int down) { s.io->MoveCursorBy(right, down); }
+void MoveCursorBy(Screen& s, int right, int down) { s.out->MoveCursorBy(right, down); }
 
 void ShowMachineFront(Screen& s) {
   ClearScreen(s);

@@ -56,7 +56,7 @@ void ReadNodeInfoFile(Casino& c) {
   std::string path = NodeInfoPath(c);
   if (!FileExists(path)) {
     std::string message = "Error1 opening " + path + " File, screaching to program halt!";
-    if (c.screen.io) FatalError(c.screen, message);
+    if (c.screen.out) FatalError(c.screen, message);
     // Before the kit is open the console is the only screen there is.
     std::fprintf(stderr, "ERROR: %s\n", message.c_str());
     throw ProgramEnd{0, message};
@@ -74,11 +74,6 @@ void FillDoorSession(const NodeInfo& info, DoorSession& session) {
   session.Port = info.Port;
   session.Local = info.Port == 0;
   session.PortRate = info.PortRate;
-}
-
-void ReadNodeInfo(Casino& c) {
-  ReadNodeInfoFile(c);
-  FillDoorSession(c.Host.Info, c.screen.io->Session());
 }
 
 void LoadHostPlayer(Casino& c) {
@@ -128,7 +123,7 @@ void WriteOutFile(Casino& c, const std::string& location) {
 
 void WriteNodeInfo(Casino& c) {
   int used = 0;
-  if (c.screen.io) used = c.screen.io->Session().MinutesAtEntry - c.screen.io->MinutesLeft();
+  if (c.screen.visit) used = c.screen.visit->MinutesUsed();
   // More used than the host gave would wrap to some 65,000 minutes; none
   // are left then.
   int left = std::clamp(c.Host.Info.Minutes - used, 0, 65535);
@@ -137,7 +132,7 @@ void WriteNodeInfo(Casino& c) {
 
 void FinishNodeInfo(Casino& c) {
   WriteNodeInfo(c);
-  if (c.screen.io && c.screen.clock) DelayMs(c.screen, 1200);
+  if (c.screen.out && c.screen.clock) DelayMs(c.screen, 1200);
   if (!c.Flags.ExitCompleted && c.Host.Loaded) SaveHostPlayer(c);
-  if (c.screen.io) ClearScreen(c.screen);
+  if (c.screen.out) ClearScreen(c.screen);
 }

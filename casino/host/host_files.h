@@ -5,7 +5,7 @@
 #include <string>
 
 #include "casino/core/casino.h"
-#include "platform/door/door_io.h"
+#include "platform/door/door_session.h"
 
 // INFO.<node> in the host directory.
 std::string NodeInfoPath(const Casino& c);
@@ -17,8 +17,6 @@ void ReadNodeInfoFile(Casino& c);
 // The session values the kit takes from the INFO file: names, minutes,
 // port (0 makes the visit local) and port rate. The node stays as given.
 void FillDoorSession(const NodeInfo& info, DoorSession& session);
-// ReadNodeInfoFile, then FillDoorSession on the open kit's session.
-void ReadNodeInfo(Casino& c);
 
 void LoadHostPlayer(Casino& c);
 void SaveHostPlayer(Casino& c);

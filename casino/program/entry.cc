@@ -12,7 +12,6 @@
 #include "common/format.h"
 #include "common/output.h"
 #include "common/paths.h"
-#include "platform/door/door_open.h"
 
 namespace {
 
@@ -52,13 +51,13 @@ void StartProgram(Casino& c, const std::string& programPath) {
   c.HomeDirectory = DirectoryOf(programPath);
 }
 
-void DispatchCommand(Casino& c, const std::vector<std::string>& args,
-                     std::unique_ptr<DoorIO>& door) {
+void DispatchCommand(Casino& c, const std::vector<std::string>& args, const DoorFactory& doors,
+                     std::shared_ptr<Door>& door) {
   std::string word = args.empty() ? std::string() : UpperCase(args.front());
   bool console = args.empty() || word == "REPORT";
-  if (console && !c.screen.io) {
-    door = OpenLocalConsole(*c.screen.clock);
-    c.screen.io = door.get();
+  if (console) {
+    door = doors.OpenConsole(*c.screen.clock);
+    AttachDoor(c.screen, *door);
   }
   if (args.empty()) ShowCommandUsage(c);
   if (word == "INSTALL" || word == "CONFIG" || word == "REMOVE") {
@@ -73,7 +72,7 @@ void DispatchCommand(Casino& c, const std::vector<std::string>& args,
     c.screen.PausePercent = options.PausePercent;
     RunReportCommand(c);
   }
-  RunVisit(c, args, door);
+  RunVisit(c, args, doors, door);
 }
 
 DoorSession VisitSession(const Casino& c, const DoorOptions& options) {
@@ -81,13 +80,17 @@ DoorSession VisitSession(const Casino& c, const DoorOptions& options) {
   FillDoorSession(c.Host.Info, session);
   session.ProgramName = std::string(CasinoName) + ProgramVersion;
   session.Version = ProgramVersion;
+  session.Author = AuthorText;
   session.Node = options.Node;
-  session.Local = session.Local || options.Local;
+  // /H can make a port-0 visit remote, and a remote caller keeps the
+  // shorter limit.
+  session.Local = OpensLocalVisit(options, session);
   session.InactivityMinutes = session.Local ? LocalInactivityMinutes : RemoteInactivityMinutes;
   return session;
 }
 
-void RunVisit(Casino& c, const std::vector<std::string>& args, std::unique_ptr<DoorIO>& door) {
+void RunVisit(Casino& c, const std::vector<std::string>& args, const DoorFactory& doors,
+              std::shared_ptr<Door>& door) {
   c.VisitMode = true;
   DoorOptions options = ParseDoorOptions(args);
   if (options.ShowHelp) {
@@ -114,17 +117,8 @@ void RunVisit(Casino& c, const std::vector<std::string>& args, std::unique_ptr<D
   ReadNodeInfoFile(c);
   InstallFinishNodeInfo(c);
 
-  DoorSession session = VisitSession(c, options);
-  if (c.screen.io) {
-    c.screen.io->Session() = session;
-  } else {
-    door = OpenDoor(options, session, *c.screen.clock);
-    c.screen.io = door.get();
-  }
-  // The kit knows best whether the visit is local: /H can make a port-0
-  // visit remote, and a remote caller keeps the shorter limit.
-  c.screen.io->Session().InactivityMinutes =
-      c.screen.io->Session().Local ? LocalInactivityMinutes : RemoteInactivityMinutes;
+  door = doors.OpenVisit(options, VisitSession(c, options), *c.screen.clock);
+  AttachDoor(c.screen, *door);
   c.screen.PausePercent = options.PausePercent;
   c.screen.ColourCodesOn = true;
 
@@ -141,7 +135,7 @@ void ModuleExitStep(Casino& c) {
   // the rounds of the game it was in still belong in the day book.
   if (c.Flags.Admitted && !c.Flags.ExitCompleted) SaveCasinoPlayer(c);
   // A visit that ended before the kit opened has no screen to say goodbye on.
-  if (!c.screen.io) return;
+  if (!c.screen.out) return;
   NewLines(c.screen, 1);
   ShowLine(c.screen, "   `0Returning to `@Chronicles of Tarnhold.");
   NewLines(c.screen, 1);
@@ -199,13 +193,15 @@ ProgramOutcome RunToEnd(Casino& c, const std::function<void()>& body) {
   return outcome;
 }
 
-int RunProgram(Casino& c, const std::string& programPath, const std::vector<std::string>& args) {
-  std::unique_ptr<DoorIO> door;  // opened on demand; lives until the chain has run
+int RunProgram(Casino& c, const std::string& programPath, const std::vector<std::string>& args,
+               const DoorFactory& doors) {
+  DetachDoor(c.screen);
+  std::shared_ptr<Door> door;  // opened on demand; lives until the chain has run
   ProgramOutcome outcome = RunToEnd(c, [&] {
     StartProgram(c, programPath);
-    DispatchCommand(c, args, door);
+    DispatchCommand(c, args, doors, door);
   });
-  if (door && c.screen.io == door.get()) c.screen.io = nullptr;
+  DetachDoor(c.screen);
   door.reset();  // gives the terminal back before the error lines
   for (const std::string& line : outcome.ErrorLines) std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);

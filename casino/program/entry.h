@@ -7,16 +7,19 @@
 #include <vector>
 
 #include "casino/core/casino.h"
-#include "platform/door/door_io.h"
+#include "platform/door/door.h"
+#include "platform/door/door_open.h"
 #include "platform/door/door_options.h"
 
 // Runs the whole program for the command-line arguments after the program's
 // own name, and returns the exit code. programPath is the program's own
 // resolved path; HomeDirectory is its directory. c.screen.clock and c.random
-// must be set. When c.screen.io is already set (a test's FakeDoor) it serves
-// as the console and as the visit's door; otherwise the real kit is opened
-// when it is needed. The exit chain has run once when this returns.
-int RunProgram(Casino& c, const std::string& programPath, const std::vector<std::string>& args);
+// must be set. The program draws only on the doors it opens through doors
+// (KitDoors() in TGCASINO, a fake in a test), when it needs one; c.screen
+// points at none before and after. The exit chain has run once when this
+// returns, and the door has closed.
+int RunProgram(Casino& c, const std::string& programPath, const std::vector<std::string>& args,
+               const DoorFactory& doors);
 
 // Whether a command line whose first argument is firstArgument (nullptr when
 // there is none) starts a visit: any first argument but the sysop's command
@@ -45,16 +48,18 @@ ProgramOutcome RunToEnd(Casino& c, const std::function<void()>& body);
 // the exit chain, ModuleTitle and HomeDirectory.
 void StartProgram(Casino& c, const std::string& programPath);
 
-// The dispatch on the first argument. door receives the kit when one has to
-// be opened, so it outlives the exit chain.
-void DispatchCommand(Casino& c, const std::vector<std::string>& args,
-                     std::unique_ptr<DoorIO>& door);
+// The dispatch on the first argument. door receives the door when one has
+// to be opened, so it outlives the exit chain.
+void DispatchCommand(Casino& c, const std::vector<std::string>& args, const DoorFactory& doors,
+                     std::shared_ptr<Door>& door);
 
-// A visit: the door options, the INFO file, the kit, then the visit itself.
-void RunVisit(Casino& c, const std::vector<std::string>& args, std::unique_ptr<DoorIO>& door);
+// A visit: the door options, the INFO file, the door, then the visit itself.
+void RunVisit(Casino& c, const std::vector<std::string>& args, const DoorFactory& doors,
+              std::shared_ptr<Door>& door);
 
 // The kit's session for a visit started with /G, from the options and the
-// INFO file already read.
+// INFO file already read: all the kit is told of the visit when its door
+// opens, the limit of a local visit (as the door will open it) included.
 DoorSession VisitSession(const Casino& c, const DoorOptions& options);
 
 // The module's end-of-program step: in a visit, writes the host record once

@@ -25,9 +25,9 @@ void ShowLines(Screen& s, const std::string& fileName) {
     if (counter <= LinesBeforePause) continue;
     counter = 0;
     ConsoleLine(s, "  Ready to display next screen of data ...");
-    s.io->Write("     <PAUSE> ");
+    s.out->Write("     <PAUSE> ");
     WaitForConsoleKey(s);
-    s.io->ClearScreen();
+    s.out->ClearScreen();
     ConsoleLine(s, "     Displaying remaining data from: ");
     ConsoleLine(s, "     " + fileName + ":");
     ConsoleEmptyLine(s);
@@ -47,7 +47,7 @@ void ShowTextFile(Casino& c, const std::string& fileName) {
     ConsoleLine(s, "     Displaying data file in 6 seconds: ");
     ConsoleLine(s, "       Name of file:  " + fileName + " ");
     DelayMs(s, 6000);
-    s.io->ClearScreen();
+    s.out->ClearScreen();
     ShowLines(s, fileName);
   }
   // The original waited 2 s longer on its authors' own boards; this build

@@ -8,6 +8,7 @@
 #include "casino/core/casino.h"
 #include "casino/program/entry.h"
 #include "common/paths.h"
+#include "platform/door/door_open.h"
 #include "platform/system/clock.h"
 #include "platform/system/random.h"
 #include "platform/terminal/terminal_signals.h"
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
   c.random = &SystemRandom();
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
-    return RunProgram(c, OwnProgramPath(argc > 0 ? argv[0] : nullptr), args);
+    return RunProgram(c, OwnProgramPath(argc > 0 ? argv[0] : nullptr), args, KitDoors());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "TGCASINO: %s\n", e.what());
     return EXIT_FAILURE;

@@ -6,7 +6,7 @@
 
 void ShowCommandUsage(Casino& c) {
   Screen& s = c.screen;
-  s.io->ClearScreen();
+  s.out->ClearScreen();
   ConsoleEmptyLine(s);
   ConsoleLine(s, LightCyan, std::string("  You are using TGCASINO") + ProgramVersion + ".");
   ConsoleEmptyLine(s);

@@ -16,20 +16,19 @@
 
 namespace {
 
-constexpr const char* AuthorText = "Edwin Carl Morrow";
 constexpr const char* StatsCheckLine =
     "  `!Checking your `@TARN `!stats for `#Negative/Over-Range `!values `6...";
 
 // The two start-up errors are plain lines, without markup.
 [[noreturn]] void RefuseStart(Casino& c, const char* first) {
-  DoorIO& io = *c.screen.io;
+  DoorOutput& out = *c.screen.out;
   for (const char* line :
        {first, "  Terminating IGM execution immediately.  Returning to TARN. ", " "}) {
-    io.Write(line);
-    io.NewLine();
+    out.Write(line);
+    out.NewLine();
   }
   DelayMs(c.screen, 4000);
-  EndProgram(io, 0);
+  EndProgram(*c.screen.visit, 0);
 }
 
 // A visit that could not save what it does is refused before anything is
@@ -42,15 +41,15 @@ constexpr const char* StatsCheckLine =
   } catch (const IoError& e) {
     // The caller sees why; the line also ends the program as every
     // input/output error does.
-    DoorIO& io = *c.screen.io;
+    DoorOutput& out = *c.screen.out;
     for (std::string line : {"  ERROR: " + std::string(e.what()),
                              std::string("  Terminating IGM execution immediately.  Returning to TARN. "),
                              std::string(" ")}) {
-      io.Write(line);
-      io.NewLine();
+      out.Write(line);
+      out.NewLine();
     }
     DelayMs(c.screen, 4000);
-    io.ShowClosingScreen();
+    c.screen.visit->ShowClosingScreen();
     throw;
   }
 }
@@ -77,12 +76,11 @@ void StartVisit(Casino& c) {
   NewLines(s, 1);
 
   // HomeDirectory already is the directory of the program's resolved path.
-  DoorSession& session = s.io->Session();
+  // The kit caps a caller's minutes at 180; the host's count stands. The
+  // author text and the node went to the kit with the session (entry.cc).
   uint16_t infoMinutes = static_cast<uint16_t>(c.Host.Info.Minutes);
-  uint16_t left = static_cast<uint16_t>(s.io->MinutesLeft());
-  if (left < infoMinutes) session.MinutesAtEntry += infoMinutes - left;
-  session.Author = AuthorText;
-  if (session.Node != c.Host.Node) session.Node = c.Host.Node;
+  uint16_t left = static_cast<uint16_t>(s.visit->MinutesLeft());
+  if (left < infoMinutes) s.visit->AddEntryMinutes(infoMinutes - left);
 
   if (!FileExists(ModuleFile(c, "CASINO.DAT")))
     RefuseStart(c, "  ERROR #1: IGM can't find required IGM Config File CASINO.DAT.");
@@ -146,7 +144,7 @@ void FastExit(Casino& c) {
   NewLines(c.screen, 1);
   FinishVisit(c);
   SayGoodbye(c);
-  EndProgram(*c.screen.io, 0);
+  EndProgram(*c.screen.visit, 0);
 }
 
 namespace {
@@ -185,7 +183,7 @@ void NormalExit(Casino& c) {
                "    `%Skipping display of the IGM Usage Reports.", ShowUsageReport, 3000);
   }
   SayGoodbye(c);
-  EndProgram(*s.io, 0);
+  EndProgram(*s.visit, 0);
 }
 
 void FinishVisit(Casino& c) {

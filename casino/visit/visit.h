@@ -3,6 +3,9 @@
 #include "casino/core/casino.h"
 #include "casino/games/hall.h"
 
+// The author text the kit shows on its status line and its closing lines.
+inline constexpr const char* AuthorText = "Edwin Carl Morrow";
+
 // Start-up and admission, then the greeting, the hall and the way out the
 // player chose. Ends the program.
 [[noreturn]] void StartVisit(Casino& c);

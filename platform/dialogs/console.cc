@@ -24,9 +24,7 @@ std::string WithControlBytesBlanked(std::string_view text) {
 }
 
 Console::Console(std::unique_ptr<ConsolePort> port, Clock& clock, bool utf8)
-    : port_(std::move(port)), clock_(clock), utf8_(utf8), decoder_(utf8) {
-  session_.Local = true;
-}
+    : port_(std::move(port)), clock_(clock), utf8_(utf8), decoder_(utf8) {}
 
 Console::~Console() {
   std::string reset = "\x1b[0m";

@@ -2,11 +2,12 @@
 // The local console of the sysop's commands and of the day-book editor.
 //
 // Contract: a Console is the one screen and keyboard of a local program. It
-// is a DoorIO, so the screen helpers (common/screen.h) draw on it as on the
-// door kit, and it keeps a record of every cell it has drawn, which the
+// is a DoorOutput and DoorKeys, so the screen helpers (common/screen.h) draw
+// on it and read from it as from the door kit; it has no visit's session
+// (no time, no caller to lose, no closing screen). It keeps a record of every cell it has drawn, which the
 // dialogs (dialogs.h) save before they open and draw back when they close.
 // Keys come as events (ReadEvent), Escape and the cursor keys included;
-// DoorIO::ReadKey gives the character keys alone, as the kit does. Ctrl-C, a
+// DoorKeys::ReadKey gives the character keys alone, as the kit does. Ctrl-C, a
 // signal (SIGINT, SIGTERM, SIGHUP) or the end of the keyboard ends the
 // program at once with ProgramEnd{1}, whether it comes in a key wait or in a
 // Pause. The bytes go out to a ConsolePort as they are drawn; the real port
@@ -16,7 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/door/door_io.h"
+#include "platform/door/door_keys.h"
+#include "platform/door/door_output.h"
 #include "platform/system/clock.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/virtual_screen.h"
@@ -35,7 +37,7 @@ class ConsolePort {
   virtual void Write(std::string_view bytes) = 0;
 };
 
-class Console final : public DoorIO {
+class Console final : public DoorOutput, public DoorKeys {
  public:
   // utf8: the terminal takes and sends UTF-8; the program's text stays
   // code page 437.
@@ -46,7 +48,7 @@ class Console final : public DoorIO {
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
-  // --- DoorIO ---
+  // --- DoorOutput ---
   void Write(std::string_view text) override;
   void NewLine() override { Write("\r\n"); }
   void SetForeground(int colour) override;
@@ -60,15 +62,12 @@ class Console final : public DoorIO {
   int Background() const override { return screen_.Background(); }
   int CursorColumn() const override { return screen_.CursorColumn(); }
   int CursorRow() const override { return screen_.CursorRow(); }
+
+  // --- DoorKeys ---
   bool KeyWaiting() override;
   char ReadKey() override;
-  bool CallerGone() override { return false; }  // a signal ends the program at once
-  void RefreshStatusLine() override {}
-  DoorSession& Session() override { return session_; }
-  int MinutesLeft() override { return 999; }
-  void ShowClosingScreen() override {}
 
-  // --- What the dialogs and the editor need beyond DoorIO ---
+  // --- What the dialogs and the editor need beyond them ---
 
   // The next key of any kind.
   KeyEvent ReadEvent();
@@ -95,7 +94,6 @@ class Console final : public DoorIO {
   std::deque<KeyEvent> events_;
   bool closed_ = false;
   bool cursorVisible_ = true;
-  DoorSession session_;
 };
 
 // A text read from a file, as the console shows it: each control byte a

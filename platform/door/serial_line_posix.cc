@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/door/door_io.h"
+#include "platform/door/door.h"
 
 namespace {
 

@@ -1,15 +1,27 @@
 #include "platform/door/status_line.h"
 
+#include <algorithm>
 #include <string>
 
-std::string StatusLineText(const DoorSession& s, StatusMode mode, int minutesLeft) {
+#include "platform/terminal/ansi.h"
+#include "platform/terminal/cp437.h"
+
+namespace {
+
+constexpr int kScreenColumns = 80;
+constexpr int kScreenRows = 25;
+constexpr int kSmallestRows = 24;
+
+}  // namespace
+
+std::string StatusLineText(const DoorSession& s, StatusMode mode, const VisitMinutes& minutes) {
   std::string text;
   switch (mode) {
     case StatusMode::Normal: {
       // The caller's name gives way, so the time left and the hint stay.
       std::string head = " " + s.ProgramName + " | ";
       std::string tail = " | Node " + std::to_string(s.Node) + " | Time left " +
-                         std::to_string(minutesLeft) + " | F1 Help";
+                         std::to_string(minutes.Left) + " | F1 Help";
       size_t room = head.size() + tail.size() < 80 ? 80 - head.size() - tail.size() : 0;
       text = head + s.CallerName.substr(0, room) + tail;
       break;
@@ -21,8 +33,8 @@ std::string StatusLineText(const DoorSession& s, StatusMode mode, int minutesLef
       text = " " + s.CallerName + " (" + s.CallerAlias + ")  " +
              (s.Local ? std::string("local") : "port " + std::to_string(s.Port) + " at " +
                                                    std::to_string(s.PortRate)) +
-             "  entry " + std::to_string(s.MinutesAtEntry) + " min  sysop " +
-             (s.AdjustedMinutes >= 0 ? "+" : "") + std::to_string(s.AdjustedMinutes);
+             "  entry " + std::to_string(minutes.AtEntry) + " min  sysop " +
+             (minutes.Adjusted >= 0 ? "+" : "") + std::to_string(minutes.Adjusted);
       break;
     case StatusMode::Program:
       text = " " + s.ProgramName + " by " + s.Author + "  idle limit " +
@@ -31,4 +43,19 @@ std::string StatusLineText(const DoorSession& s, StatusMode mode, int minutesLef
   }
   text.resize(80, ' ');
   return text;
+}
+
+std::string StatusLineBytes(const std::string& text, int row, bool utf8) {
+  return "\x1b" "7" + AnsiCursor(1, row) + "\x1b[0;30;47m" + (utf8 ? Cp437ToUtf8(text) : text) +
+         "\x1b" "8";
+}
+
+LocalFit FitLocalTerminal(int columns, int rows) {
+  columns = columns > 0 ? columns : kScreenColumns;
+  rows = rows > 0 ? rows : kScreenRows;
+  if (columns >= kScreenColumns && rows >= kSmallestRows) return {std::min(rows, kScreenRows), ""};
+  return {kScreenRows, "This terminal has " + std::to_string(columns) + " columns and " +
+                           std::to_string(rows) + " rows; a visit needs at least " +
+                           std::to_string(kScreenColumns) + " columns and " +
+                           std::to_string(kSmallestRows) + " rows."};
 }

@@ -12,7 +12,7 @@ namespace {
 struct MarkupScreen {
   FakeClock clock;
   FakeDoor door{&clock};
-  Screen s{&door, &clock, true, 100};
+  Screen s{&door, &door, &door, &clock, true, 100};
 };
 
 TEST(TranslateColourCodes, ReplacesEachColourCharacter) {

@@ -12,23 +12,21 @@
 
 namespace {
 
-// A door that passes everything on to a FakeDoor and keeps a copy of the
-// screen at the moment a key is asked for (what a waiting caller sees) and
-// when the closing screen is about to clear it.
-class SnapshotDoor final : public ForwardingDoor {
+// A FakeDoor's keys, with a copy of its screen at the moment a key is
+// first asked for (what a waiting caller sees).
+class SnapshotKeys final : public DoorKeys {
  public:
-  using ForwardingDoor::ForwardingDoor;
+  explicit SnapshotKeys(FakeDoor& door) : door_(door) {}
+  bool KeyWaiting() override { return door_.KeyWaiting(); }
   char ReadKey() override {
-    if (!atRead) atRead = inner_.screen;
-    return inner_.ReadKey();
-  }
-  void ShowClosingScreen() override {
-    atClose = inner_.screen;
-    inner_.ShowClosingScreen();
+    if (!atRead) atRead = door_.screen;
+    return door_.ReadKey();
   }
 
-  std::optional<VirtualScreen> atRead;   // the screen at the first ReadKey
-  std::optional<VirtualScreen> atClose;  // the screen the closing screen clears
+  std::optional<VirtualScreen> atRead;  // the screen at the first ReadKey
+
+ private:
+  FakeDoor& door_;
 };
 
 // Row 4 is filled with dots first, so the first dot overwritten shows where
@@ -136,8 +134,8 @@ TEST(DelayMs, KeysTypedMeanwhileStayQueued) {
 TEST(MorePrompt, ShowsMoreThenLeavesNoTrace) {
   FakeClock clock;
   FakeDoor fake{&clock};
-  SnapshotDoor door{fake};
-  Screen s{&door, &clock, true, 100};
+  SnapshotKeys keys{fake};
+  Screen s{&fake, &keys, &fake, &clock, true, 100};
   fake.Write("Page one ends here.");
   fake.SetForeground(Yellow);
   fake.SetBackground(Blue);
@@ -146,8 +144,8 @@ TEST(MorePrompt, ShowsMoreThenLeavesNoTrace) {
   int refreshes = fake.statusRefreshes;
   MorePrompt(s);
 
-  ASSERT_TRUE(door.atRead.has_value());
-  const VirtualScreen& shown = *door.atRead;
+  ASSERT_TRUE(keys.atRead.has_value());
+  const VirtualScreen& shown = *keys.atRead;
   EXPECT_EQ(shown.RowText(1), "Page one ends here.  <MORE>");
   EXPECT_EQ(shown.At(22, 1).Fg, Green);          // "<"
   EXPECT_EQ(shown.At(22, 1).Bg, Black);
@@ -204,16 +202,18 @@ TEST(FatalError, WritesTheMessageAsItIsWithoutMarkup) {
   for (const std::string& message : messages) {
     FakeClock clock;
     FakeDoor fake{&clock};
-    SnapshotDoor door{fake};
-    Screen s{&door, &clock, true, 100};
+    // The screen the closing screen is about to clear.
+    std::optional<VirtualScreen> atClose;
+    fake.AtClosingScreen = [&] { atClose = fake.screen; };
+    Screen s{&fake, &fake, &fake, &clock, true, 100};
     fake.SetForeground(LightRed);
     EXPECT_THROW(FatalError(s, message), ProgramEnd);
-    ASSERT_TRUE(door.atClose.has_value());
+    ASSERT_TRUE(atClose.has_value());
     const std::string line = "ERROR: " + message;
-    EXPECT_EQ(door.atClose->RowText(1), line.substr(0, 80)) << message;
+    EXPECT_EQ(atClose->RowText(1), line.substr(0, 80)) << message;
     for (int col = 1; col <= static_cast<int>(std::min<size_t>(line.size(), 80)); ++col) {
-      EXPECT_EQ(door.atClose->At(col, 1).Fg, White) << message << " column " << col;
-      EXPECT_EQ(door.atClose->At(col, 1).Bg, Black) << message << " column " << col;
+      EXPECT_EQ(atClose->At(col, 1).Fg, White) << message << " column " << col;
+      EXPECT_EQ(atClose->At(col, 1).Bg, Black) << message << " column " << col;
     }
     EXPECT_EQ(fake.transcript, line + "\n");
   }

@@ -642,24 +642,9 @@ TEST_F(PlayerDatabaseTest, ResetLeavesAnEmptyBookDatedToday) {
   expectNoLocks();
 }
 
-// Forwards to a FakeDoor and runs another node's work at the moment this
-// node starts its maintenance, between its date check and its record.
-class InterleavingDoor final : public ForwardingDoor {
- public:
-  InterleavingDoor(FakeDoor& inner, std::function<void()> meanwhile)
-      : ForwardingDoor(inner), meanwhile_(std::move(meanwhile)) {}
-  void Write(std::string_view text) override {
-    inner_.Write(text);
-    if (meanwhile_ && text.find("Running normal IGM Maintenance") != std::string_view::npos) {
-      std::function<void()> run = std::move(meanwhile_);
-      meanwhile_ = nullptr;
-      run();
-    }
-  }
-
- private:
-  std::function<void()> meanwhile_;
-};
+// Another node's work runs at the moment this node starts its maintenance,
+// between its date check and its record.
+constexpr const char* kMaintenanceStarts = "Running normal IGM Maintenance";
 
 TEST_F(PlayerDatabaseTest, NodeThatStartedTheDayJoinsRecordsAddedSinceItsReset) {
   WriteBytes(time(), Stamp(2008, 9, 2));
@@ -670,8 +655,7 @@ TEST_F(PlayerDatabaseTest, NodeThatStartedTheDayJoinsRecordsAddedSinceItsReset) 
   other.c.Host.Player.Name = "Cyclone";
   other.c.Host.Info.RecordNumber = 12;
   other.door.Type(" ");
-  InterleavingDoor door(t.door, [&] { MaintainPlayerRecord(other.c); });
-  t.c.screen.io = &door;
+  t.door.When(kMaintenanceStarts, [&] { MaintainPlayerRecord(other.c); });
 
   maintain();
 
@@ -686,8 +670,7 @@ TEST_F(PlayerDatabaseTest, NodeThatStartedTheDayJoinsRecordsAddedSinceItsReset) 
 TEST_F(PlayerDatabaseTest, BookDeletedAfterTheDateCheckIsStartedAgain) {
   WriteBytes(time(), Stamp(2008, 9, 3));
   WriteBytes(play(), Book({Record("Ann Lee", "Annie", 1, 1)}));
-  InterleavingDoor door(t.door, [&] { DeleteFile(play()); });
-  t.c.screen.io = &door;
+  t.door.When(kMaintenanceStarts, [&] { DeleteFile(play()); });
 
   maintain();
 
@@ -721,7 +704,7 @@ class SameMomentTest : public ::testing::Test {
       FakeDoor door;
       door.Type(" ");
       Casino c;
-      c.screen.io = &door;
+      AttachDoor(c.screen, door);
       c.screen.clock = &SystemClock();
       c.HomeDirectory = module.str();
       c.Host.Player.RealName = "Caller Number " + std::to_string(k) + "x";

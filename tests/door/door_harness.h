@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/door/door_io.h"
+#include "platform/door/door.h"
 #include "platform/door/door_kit.h"
 #include "platform/door/door_waiter.h"
 #include "tests/support/fakes.h"
@@ -181,5 +181,5 @@ struct Visit {
   Pipe callerKeys, localKeys;
   MemoryOut callerScreen, localScreen;
   int64_t start = 0;
-  std::unique_ptr<DoorIO> door;
+  std::unique_ptr<Door> door;
 };

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string KeysOf(DoorIO& door, size_t count) {
+std::string KeysOf(DoorKeys& door, size_t count) {
   std::string keys;
   while (keys.size() < count) keys += door.ReadKey();
   return keys;
@@ -105,7 +105,7 @@ TEST(DoorHangUp, OutsideAVisitTheEndOfTheKeyboardReadsAsEnter) {
   st.LocalIn = keys.ReadEnd();
   st.LocalOut = screen.fd;
   st.Visit = false;
-  std::unique_ptr<DoorIO> console = OpenDoorStreams(st, TestSession(), clock, &waiter);
+  std::unique_ptr<Door> console = OpenDoorStreams(st, TestSession(), clock, &waiter);
   waiter.script.push_back({clock.MonotonicMs() + 1000, keys.WriteEnd(), "y"});
   waiter.script.push_back({clock.MonotonicMs() + 2000, keys.WriteEnd(), "", /*Close=*/true});
   keys.fds[1] = -1;

@@ -40,9 +40,8 @@ TEST(DoorLimits, InactivityEndsTheVisitAfterTheLimit) {
   } cases[] = {{Visit::RemoteOnly, 4}, {Visit::LocalOnly, 15}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.limit);
-    Visit v(c.sides, TestSession(120, 4));
-    // The module raises the limit for a local visit once the kit is open.
-    v.door->Session().InactivityMinutes = c.limit;
+    // The module gives a local visit the longer limit as the kit opens.
+    Visit v(c.sides, TestSession(120, c.limit));
     v.CallerTypes(c.limit * 60 - 1, "a");  // just in time
     v.SysopTypes(c.limit * 60 - 1, "a");
     EXPECT_EQ(v.door->ReadKey(), 'a');
@@ -96,16 +95,36 @@ TEST(DoorLimits, MinutesLeftCountsWholeMinutesAndTheSysopsChanges) {
   v.SysopTypes(10 * 60 + 59, "x");
   EXPECT_EQ(v.door->ReadKey(), 'x');
   EXPECT_EQ(v.door->MinutesLeft(), 55);
-  EXPECT_EQ(v.door->Session().AdjustedMinutes, 5);
+  // The sysop's change as F2 shows it on the status line.
+  v.SysopTypes(11 * 60, kF2);
+  v.SysopTypes(11 * 60 + 1, "y");
+  EXPECT_EQ(v.door->ReadKey(), 'y');
+  Terminal t;
+  t.Feed(v.Bytes(v.localScreen));
+  EXPECT_NE(t.Row(25).find("sysop +5"), std::string::npos) << t.Row(25);
 }
 
 TEST(DoorLimits, MinutesAtEntryAreCappedAt180) {
   Visit v(Visit::RemoteOnly, TestSession(200, 4));
-  EXPECT_EQ(v.door->Session().MinutesAtEntry, 180);
+  EXPECT_EQ(v.door->MinutesLeft() + v.door->MinutesUsed(), 180) << "the minutes at entry";
   EXPECT_EQ(v.door->MinutesLeft(), 180);
-  EXPECT_FALSE(v.door->Session().Local);
-  Visit local(Visit::LocalOnly);
-  EXPECT_TRUE(local.door->Session().Local);
+}
+
+// The kit's copy of the session is local when no caller's line is open,
+// whatever the session said: F2 shows it on the status line.
+TEST(DoorLimits, AVisitIsLocalWithoutACallersLine) {
+  for (Visit::Sides sides : {Visit::Both, Visit::LocalOnly}) {
+    DoorSession session = TestSession();
+    session.Local = sides == Visit::Both;  // the kit knows better
+    Visit v(sides, session);
+    v.SysopTypes(0, kF2);
+    v.SysopTypes(1, "x");
+    EXPECT_EQ(v.door->ReadKey(), 'x');
+    Terminal t;
+    t.Feed(v.Bytes(v.localScreen));
+    bool local = t.Row(25).find(")  local") != std::string::npos;
+    EXPECT_EQ(local, sides == Visit::LocalOnly) << t.Row(25);
+  }
 }
 
 TEST(DoorSysopKeys, F7GivesFiveMinutesMore) {
@@ -320,7 +339,7 @@ TEST(DoorStatusLine, ALongCallerNameLeavesTheTimeAndTheHint) {
       DoorSession s = TestSession(180);
       s.CallerName = name;
       s.Node = node;
-      std::string line = StatusLineText(s, StatusMode::Normal, 180);
+      std::string line = StatusLineText(s, StatusMode::Normal, VisitMinutes{180, 0, 180});
       SCOPED_TRACE(line);
       EXPECT_EQ(line.size(), 80u);
       std::string tail = " | Node " + std::to_string(node) + " | Time left 180 | F1 Help";

@@ -24,7 +24,7 @@ struct RemoteDoor {
   ScriptedWaiter waiter{clock};
   Pipe keys;
   MemoryOut out;
-  std::unique_ptr<DoorIO> door;
+  std::unique_ptr<Door> door;
 };
 
 // The PC's colour names against the terminal's palette: which of red,
@@ -229,7 +229,7 @@ struct SizedConsole {
   ScriptedWaiter waiter{clock};
   Pipe keys, callerKeys;
   MemoryOut local, caller;
-  std::unique_ptr<DoorIO> door;
+  std::unique_ptr<Door> door;
 };
 
 // The status line stays out of the text on every size: the rows above it

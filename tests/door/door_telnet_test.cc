@@ -27,7 +27,7 @@ struct TelnetDoor {
   FakeClock clock;
   ScriptedWaiter waiter{clock};
   SocketPair sock;
-  std::unique_ptr<DoorIO> door;
+  std::unique_ptr<Door> door;
 };
 
 TEST(DoorTelnet, OpensWithEchoAndCharacterModeAndDoublesIacOut) {

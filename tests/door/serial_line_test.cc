@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string KeysOf(DoorIO& door, size_t count) {
+std::string KeysOf(DoorKeys& door, size_t count) {
   std::string keys;
   while (keys.size() < count) keys += door.ReadKey();
   return keys;

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (bool on : {false, true}) {
     FakeClock clock;
     FakeDoor door{&clock};
-    Screen s{&door, &clock, on, 100};
+    Screen s{&door, &door, &door, &clock, on, 100};
     std::string stripped = StripMarkup(s, text);
     if (on && stripped.size() > MaxTextLength) std::abort();
     RenderMarkup(s, text);

@@ -36,7 +36,7 @@ struct SlotsOnATerminal : ::testing::Test {
   MemoryOut callerScreen;
   FakeRandom random;
   Casino c;
-  std::unique_ptr<DoorIO> door;
+  std::unique_ptr<Door> door;
 
   void SetUp() override {
     OpenFor(true);
@@ -53,7 +53,7 @@ struct SlotsOnATerminal : ::testing::Test {
     streams.CallerOut = callerScreen.fd;
     streams.CallerUtf8 = utf8;
     door = OpenDoorStreams(streams, TestSession(), clock, &waiter);
-    c.screen.io = door.get();
+    AttachDoor(c.screen, *door);
   }
 
   // Plays the keys; the visit then ends on the kit's inactivity limit, and

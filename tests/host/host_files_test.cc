@@ -27,6 +27,12 @@ struct HostFiles : ::testing::Test {
   HostFiles() { t.c.Host.Node = 1; }
   std::string InfoFile() { return t.host.file("INFO.1"); }
   std::string PlayerFile() { return t.host.file("PLAYER.DAT"); }
+  // The INFO file read, and its values handed to the door as the program
+  // opens it with them.
+  void ReadInfoIntoDoor() {
+    ReadNodeInfoFile(t.c);
+    FillDoorSession(t.c.Host.Info, t.door.session);
+  }
 };
 
 TEST_F(HostFiles, InfoLineSelectsTheRecordByItsLowEightBits) {
@@ -42,7 +48,7 @@ TEST_F(HostFiles, InfoLineSelectsTheRecordByItsLowEightBits) {
     WriteBytes(PlayerFile(), file);
     WriteBytes(InfoFile(), Crlf(InfoLines(k.line)));
     t.c.Host.Loaded = false;
-    ReadNodeInfo(t.c);
+    ReadInfoIntoDoor();
     ASSERT_TRUE(t.c.Host.Loaded);
     uint32_t record = k.firstByte / 236;
     EXPECT_EQ(t.c.Host.Player.Name, "Player " + std::to_string(record));
@@ -55,7 +61,7 @@ TEST_F(HostFiles, ReadNodeInfoHandsTheKitItsSessionValues) {
   WriteBytes(PlayerFile(), PatternPlayerFile(9));
   WriteBytes(InfoFile(), Crlf(InfoLines("7")));
   t.door.session.Node = 1;
-  ReadNodeInfo(t.c);
+  ReadInfoIntoDoor();
   const DoorSession& s = t.door.session;
   EXPECT_EQ(s.CallerName, "Kim Dale of the Long Valley Ro");  // first 30
   EXPECT_EQ(s.CallerAlias, "Kim Dale of the Long");           // first 20
@@ -85,7 +91,7 @@ TEST_F(HostFiles, FillDoorSessionMakesAVisitRemoteOnlyForANonZeroPort) {
 TEST_F(HostFiles, ReadNodeInfoFileNeedsNoKit) {
   WriteBytes(PlayerFile(), PatternPlayerFile(9));
   WriteBytes(InfoFile(), Crlf(InfoLines("3")));
-  t.c.screen.io = nullptr;
+  DetachDoor(t.c.screen);
   ReadNodeInfoFile(t.c);
   EXPECT_EQ(t.c.Host.Player.Name, "Player 3");
   EXPECT_EQ(t.c.Host.Info.PortRate, 57600);
@@ -94,7 +100,7 @@ TEST_F(HostFiles, ReadNodeInfoFileNeedsNoKit) {
 TEST_F(HostFiles, InfoFileIsFoundInAnyLetterCase) {
   WriteBytes(t.host.file("player.dat"), PatternPlayerFile(9));
   WriteBytes(t.host.file("info.1"), Crlf(InfoLines("2")));
-  ReadNodeInfo(t.c);
+  ReadInfoIntoDoor();
   EXPECT_EQ(t.c.Host.Player.Name, "Player 2");
 }
 
@@ -103,7 +109,7 @@ TEST_F(HostFiles, OnlyTheFirstFourteenLinesCount) {
   std::vector<std::string> lines = InfoLines("1");
   lines.push_back("an extra line");
   WriteBytes(InfoFile(), Crlf(lines));
-  ReadNodeInfo(t.c);
+  ReadInfoIntoDoor();
   WriteNodeInfo(t.c);
   lines.pop_back();
   EXPECT_EQ(ReadBytes(InfoFile()), Crlf(lines));
@@ -112,7 +118,7 @@ TEST_F(HostFiles, OnlyTheFirstFourteenLinesCount) {
 TEST_F(HostFiles, MissingInfoFileIsFatalAndLoadsNothing) {
   const std::string before = PatternPlayerFile(3);
   WriteBytes(PlayerFile(), before);
-  EXPECT_THROW(ReadNodeInfo(t.c), ProgramEnd);
+  EXPECT_THROW(ReadInfoIntoDoor(), ProgramEnd);
   EXPECT_NE(t.door.transcript.find("ERROR: Error1 opening " + t.host.file("INFO.1") +
                                    " File, screaching to program halt!"),
             std::string::npos)
@@ -122,7 +128,7 @@ TEST_F(HostFiles, MissingInfoFileIsFatalAndLoadsNothing) {
 }
 
 TEST_F(HostFiles, MissingInfoFileBeforeTheKitOpensGoesToTheConsole) {
-  t.c.screen.io = nullptr;
+  DetachDoor(t.c.screen);
   testing::internal::CaptureStderr();
   try {
     ReadNodeInfoFile(t.c);
@@ -140,7 +146,7 @@ TEST_F(HostFiles, TwelveLineInfoIsWrittenBackWithFourteen) {
   std::vector<std::string> lines = InfoLines("4");
   lines.resize(12);
   WriteBytes(InfoFile(), Crlf(lines));
-  ReadNodeInfo(t.c);
+  ReadInfoIntoDoor();
   EXPECT_TRUE(t.c.Host.Info.CleanMode);
   WriteNodeInfo(t.c);
   EXPECT_EQ(ReadBytes(InfoFile()), Crlf({"4", "AB", "RIP NO", "FAIRY YES", "60",
@@ -154,7 +160,7 @@ TEST_F(HostFiles, LowerCaseRipYesIsWrittenBackNormalised) {
   lines[2] = "rip yes";
   lines[3] = "fairy no";
   WriteBytes(InfoFile(), Crlf(lines));
-  ReadNodeInfo(t.c);
+  ReadInfoIntoDoor();
   EXPECT_TRUE(t.c.Host.Info.Rip);
   WriteNodeInfo(t.c);
   std::vector<std::string> back = ReadTextLines(InfoFile());
@@ -190,12 +196,12 @@ TEST_F(HostFiles, MinutesWrittenBackAreLineFiveLessTheMinutesUsed) {
     std::vector<std::string> lines = InfoLines("4");
     lines[4] = k.line5;
     WriteBytes(InfoFile(), Crlf(lines));
-    ReadNodeInfo(t.c);
+    ReadInfoIntoDoor();
     t.door.session.MinutesAtEntry = std::min(t.door.session.MinutesAtEntry, 180);  // as the kit does
-    t.door.session.AdjustedMinutes = 0;
+    t.door.adjustedMinutes = 0;
     t.door.countFromMs = t.clock.MonotonicMs();
     t.clock.Advance(k.elapsedMs);
-    t.door.session.AdjustedMinutes += k.adjusted;
+    t.door.adjustedMinutes += k.adjusted;
     WriteNodeInfo(t.c);
     std::vector<std::string> back = ReadTextLines(InfoFile());
     ASSERT_EQ(back.size(), 14u);
@@ -217,7 +223,7 @@ TEST_F(HostFiles, RecordPastTheEndIsAnErrorNamingPlayerDat) {
   WriteBytes(PlayerFile(), PatternPlayerFile(3));
   WriteBytes(InfoFile(), Crlf(InfoLines("3")));
   try {
-    ReadNodeInfo(t.c);
+    ReadInfoIntoDoor();
     FAIL() << "record 3 of a 3-record file was read";
   } catch (const IoError& e) {
     EXPECT_EQ(e.Path, PlayerFile());

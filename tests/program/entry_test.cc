@@ -23,7 +23,7 @@ using testing::internal::GetCapturedStderr;
 using testing::internal::GetCapturedStdout;
 
 int RunTgcasino(TestCasino& t, const std::vector<std::string>& args) {
-  return RunProgram(t.c, t.module.file("TGCASINO"), args);
+  return RunProgram(t.c, t.module.file("TGCASINO"), args, FakeDoors(t.door));
 }
 
 const char* const Farewell =
@@ -115,7 +115,6 @@ TEST(Dispatch, SysopWordsInAnyCaseWithoutATerminalSayInOneLineThatTheyNeedOne) {
 TEST(Dispatch, AnyOtherWordIsAVisitNeverTheUsageScreen) {
   for (const char* word : {"HELP", "REPORTX", "/N1", "-x"}) {
     TestCasino t;
-    t.c.screen.io = nullptr;  // as in the real program: no door is open yet
     CaptureStdout();
     int code = RunTgcasino(t, {word});
     std::string out = GetCapturedStdout();
@@ -145,7 +144,6 @@ TEST(Dispatch, IsVisitCommandDecidesAsTheDispatchDoes) {
 
 TEST(Dispatch, SlashQuestionMarkPrintsTheKitsOptionList) {
   TestCasino t;
-  t.c.screen.io = nullptr;
   CaptureStdout();
   int code = RunTgcasino(t, {"/?"});
   EXPECT_EQ(GetCapturedStdout(), DoorOptionsHelp());
@@ -188,9 +186,6 @@ TEST(CommandLine, MistakesAreToldInALineNamingTheOptionAndEndWithCodeOne) {
     SCOPED_TRACE(line);
     std::string info = ReadBytes(t.host.file("INFO.1"));
     std::string players = ReadBytes(t.host.file("PLAYER.DAT"));
-    // As in the real program, a visit has no door open yet; REPORT keeps
-    // the test's console.
-    if (args.front() != "REPORT") t.c.screen.io = nullptr;
 
     CaptureStderr();
     int code = RunTgcasino(t, args);
@@ -284,7 +279,6 @@ TEST(Visit, AMissingInfoFileIsToldOnTheConsoleAndNothingIsWritten) {
   TestCasino t;
   MakeTarnWorld(t, 2, 0);  // INFO.2, while the command line names node 1
   std::string player = ReadBytes(t.host.file("PLAYER.DAT"));
-  t.c.screen.io = nullptr;  // as in the real program: the kit is not open yet
   CaptureStderr();
   int code = RunTgcasino(t, VisitArgs(t));
   EXPECT_EQ(GetCapturedStderr(),
@@ -424,18 +418,23 @@ TEST(ExitChain, AFailingStepDoesNotKeepTheOlderStepsFromRunning) {
   EXPECT_EQ(failures[1].Text, std::bad_alloc().what());
 }
 
-// PLAYER.DAT is a directory: loading the caller's record fails inside the
-// visit's start. The program names the file in one line, still says farewell
-// and runs the older steps, and exits with the error's code.
+// PLAYER.DAT loses the caller's record once the door is open: loading it
+// again fails inside the visit's start. The program names the file in one
+// line, still says farewell and runs the older steps, and exits with the
+// error's code.
 TEST(IoErrors, AFailedFileEndsWithOneLineNamingItAndTheChainStillRuns) {
   TestCasino t;
   MakeTarnWorld(t, 1, 0);
-  std::filesystem::remove(t.host.file("PLAYER.DAT"));
-  std::filesystem::create_directory(t.host.file("PLAYER.DAT"));
   OlderStep older;
   older.Install(t);
+  DoorFactory doors = FakeDoors(t.door);
+  doors.OpenVisit = [&, open = doors.OpenVisit](const DoorOptions& options,
+                                                const DoorSession& session, Clock& clock) {
+    std::filesystem::resize_file(t.host.file("PLAYER.DAT"), HostPlayerSize);
+    return open(options, session, clock);
+  };
   CaptureStderr();
-  int code = RunTgcasino(t, VisitArgs(t));
+  int code = RunProgram(t.c, t.module.file("TGCASINO"), VisitArgs(t), doors);
   std::string err = GetCapturedStderr();
   EXPECT_NE(code, 0);
   EXPECT_EQ(err.rfind("TGCASINO: ", 0), 0u) << err;

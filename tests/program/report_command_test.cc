@@ -9,7 +9,7 @@
 namespace {
 
 int RunTgcasino(TestCasino& t, const std::vector<std::string>& args) {
-  return RunProgram(t.c, t.module.file("TGCASINO"), args);
+  return RunProgram(t.c, t.module.file("TGCASINO"), args, FakeDoors(t.door));
 }
 
 std::string MissingDatabaseBlock(const TestCasino& t) {

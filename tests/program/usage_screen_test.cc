@@ -8,7 +8,7 @@
 namespace {
 
 int RunTgcasino(TestCasino& t, const std::vector<std::string>& args) {
-  return RunProgram(t.c, t.module.file("TGCASINO"), args);
+  return RunProgram(t.c, t.module.file("TGCASINO"), args, FakeDoors(t.door));
 }
 
 // Every line as written, "\n" for each line end; empty lines hold a blank.

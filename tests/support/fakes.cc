@@ -60,6 +60,13 @@ void FakeDoor::Write(std::string_view text) {
   ++writes;
   screen.Write(text);
   transcript.append(text);
+  for (auto& [shown, action] : triggers_) {
+    if (action && transcript.find(shown) != std::string::npos) {
+      auto run = std::move(action);
+      action = nullptr;
+      run();
+    }
+  }
 }
 
 void FakeDoor::NewLine() {
@@ -73,7 +80,29 @@ void FakeDoor::ClearScreen() {
   screen.Clear();
 }
 
+void FakeDoor::ShowClosingScreen() {
+  if (AtClosingScreen) AtClosingScreen();
+  ++closingScreens;
+  screen.Clear();
+}
+
+DoorFactory FakeDoors(FakeDoor& door) {
+  // Not the program's to close: the test reads the fake after the run.
+  std::shared_ptr<Door> fake(std::shared_ptr<Door>(), &door);
+  return {[&door, fake](const DoorOptions&, const DoorSession& session, Clock&) {
+            door.session = session;
+            return fake;
+          },
+          [fake](Clock&) { return fake; }};
+}
+
 char FakeDoor::ReadKey() {
+  if (keys.empty() && EndWhenKeysRunOut) {
+    Write("( *** User Time limit Has Expired *** )");
+    NewLine();
+    ShowClosingScreen();  // as the kit does on each of its ends
+    throw ProgramEnd{1};
+  }
   if (keys.empty()) throw OutOfKeys();
   char k = keys.front();
   keys.pop_front();
@@ -137,7 +166,7 @@ std::vector<std::string> ModuleLogTexts(const std::string& directory) {
 
 TestCasino::TestCasino() {
   clock.SetDateTime(2008, 9, 3, 15, 4, 9);
-  c.screen.io = &door;
+  AttachDoor(c.screen, door);
   c.screen.clock = &clock;
   c.screen.ColourCodesOn = true;
   c.random = &random;

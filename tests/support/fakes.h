@@ -7,14 +7,18 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "casino/core/casino.h"
 #include "common/input.h"
 #include "common/output.h"
-#include "platform/door/door_io.h"
+#include "platform/door/door.h"
+#include "platform/door/door_open.h"
 #include "platform/system/clock.h"
 #include "platform/system/random.h"
 #include "platform/terminal/virtual_screen.h"
@@ -54,10 +58,13 @@ class FakeRandom final : public Random {
   int reseeds = 0;
 };
 
-class FakeDoor final : public DoorIO {
+// The door on a virtual screen with scripted keys: its output, its keys and
+// a visit's session, as the kit serves them.
+class FakeDoor final : public Door {
  public:
   explicit FakeDoor(Clock* clock = nullptr) : clock_(clock) {}
 
+  // --- DoorOutput ---
   void Write(std::string_view text) override;
   void NewLine() override;
   void SetForeground(int colour) override { screen.SetForeground(colour); }
@@ -73,69 +80,61 @@ class FakeDoor final : public DoorIO {
   int Background() const override { return screen.Background(); }
   int CursorColumn() const override { return screen.CursorColumn(); }
   int CursorRow() const override { return screen.CursorRow(); }
+
+  // --- DoorKeys ---
   bool KeyWaiting() override { return !keys.empty() && keysWaiting; }
   char ReadKey() override;
-  bool CallerGone() override { return callerGone; }
-  void RefreshStatusLine() override { ++statusRefreshes; }
-  DoorSession& Session() override { return session; }
+
+  // --- DoorVisit ---
   int MinutesLeft() override {
     int64_t elapsed = countFromMs >= 0 && clock_ ? (clock_->MonotonicMs() - countFromMs) / 60000 : 0;
-    return session.MinutesAtEntry + session.AdjustedMinutes - static_cast<int>(elapsed);
+    return session.MinutesAtEntry + addedMinutes + adjustedMinutes - static_cast<int>(elapsed);
   }
-  void ShowClosingScreen() override { ++closingScreens; screen.Clear(); }
+  int MinutesUsed() override { return session.MinutesAtEntry + addedMinutes - MinutesLeft(); }
+  void AddEntryMinutes(int minutes) override { addedMinutes += minutes; }
+  bool CallerGone() override { return callerGone; }
+  void RefreshStatusLine() override { ++statusRefreshes; }
+  void ShowClosingScreen() override;
 
   // Queues keys; each character is one key.
   void Type(std::string_view text) { keys.insert(keys.end(), text.begin(), text.end()); }
+  // Runs action the first time text has been written (another node or TARN
+  // touching the files mid-visit).
+  void When(std::string text, std::function<void()> action) {
+    triggers_.push_back({std::move(text), std::move(action)});
+  }
 
   VirtualScreen screen;
   std::string transcript;  // every character written, with "\n" for line ends
   int writes = 0;          // calls of Write
   std::deque<char> keys;
   bool keysWaiting = false;  // whether queued keys count as typed ahead
+  // Once the keys are used up, the next key wait ends the visit as the kit
+  // does when the caller's time runs out, instead of throwing OutOfKeys.
+  bool EndWhenKeysRunOut = false;
   int statusRefreshes = 0;
   int flushes = 0;
   bool callerGone = false;  // as the kit says once a write has failed
   int closingScreens = 0;
+  // Runs at the kit's termination call, before the screen is cleared.
+  std::function<void()> AtClosingScreen;
   int clears = 0;
+  // The session the door was opened with (FakeDoors hands it over).
   DoorSession session;
+  int adjustedMinutes = 0;  // as the sysop's F7 and F8 change the kit's count
+  int addedMinutes = 0;     // what AddEntryMinutes added
   // When set, MinutesLeft also counts down the whole minutes of the fake
   // clock since this moment, as the real kit does.
   int64_t countFromMs = -1;
 
  private:
   Clock* clock_;
+  std::vector<std::pair<std::string, std::function<void()>>> triggers_;
 };
 
-// A door that hands every call on to a FakeDoor; a test derives from it to
-// act on the calls it cares about.
-class ForwardingDoor : public DoorIO {
- public:
-  explicit ForwardingDoor(FakeDoor& inner) : inner_(inner) {}
-
-  void Write(std::string_view text) override { inner_.Write(text); }
-  void NewLine() override { inner_.NewLine(); }
-  void SetForeground(int colour) override { inner_.SetForeground(colour); }
-  void SetBackground(int colour) override { inner_.SetBackground(colour); }
-  void MoveCursor(int column, int row) override { inner_.MoveCursor(column, row); }
-  void MoveCursorBy(int columns, int rows) override { inner_.MoveCursorBy(columns, rows); }
-  void ClearScreen() override { inner_.ClearScreen(); }
-  void ClearToEndOfLine() override { inner_.ClearToEndOfLine(); }
-  void Flush() override { inner_.Flush(); }
-  int Foreground() const override { return inner_.Foreground(); }
-  int Background() const override { return inner_.Background(); }
-  int CursorColumn() const override { return inner_.CursorColumn(); }
-  int CursorRow() const override { return inner_.CursorRow(); }
-  bool KeyWaiting() override { return inner_.KeyWaiting(); }
-  char ReadKey() override { return inner_.ReadKey(); }
-  bool CallerGone() override { return inner_.CallerGone(); }
-  void RefreshStatusLine() override { inner_.RefreshStatusLine(); }
-  DoorSession& Session() override { return inner_.Session(); }
-  int MinutesLeft() override { return inner_.MinutesLeft(); }
-  void ShowClosingScreen() override { inner_.ShowClosingScreen(); }
-
- protected:
-  FakeDoor& inner_;
-};
+// The doors a program opens, all the one fake, which stays the test's: a
+// visit's door is opened with the session the program hands it.
+DoorFactory FakeDoors(FakeDoor& door);
 
 // Runs f, which must end the program, and returns the exit code.
 template <typename F>

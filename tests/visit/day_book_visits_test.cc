@@ -63,7 +63,7 @@ TEST(FirstVisit, TheOutFileStandsInTheTarnDirectoryDuringTheVisit) {
     WriteSampleInfo(world.w, 1, Gareth, true);
     std::string tarn = world.w.TarnDir.substr(0, world.w.TarnDir.size() - (slash ? 0 : 1));
     run.t.door.Type(LeaveAtOnce);
-    EXPECT_EQ(RunProgram(run.t.c, world.w.Program, {"/N1", "/G" + tarn}), 0);
+    EXPECT_EQ(RunProgram(run.t.c, world.w.Program, {"/N1", "/G" + tarn}, FakeDoors(run.t.door)), 0);
     ASSERT_EQ(out.size(), 3u) << "slash " << slash;
     EXPECT_EQ(out[0], "`%is visiting the `$TARN Gambling Casino `%IGM.");
     EXPECT_EQ(out[1], " ");

@@ -151,7 +151,7 @@ TEST(KitEndsTheVisit, TheDayBookAndTheNextReportHoldTheRoundsPlayed) {
   EXPECT_EQ(world.DayBook()[0].VisitsToday, 1);
 
   VisitRun report;
-  EXPECT_EQ(RunProgram(report.t.c, world.w.Program, {"REPORT", "/P0"}), 0);
+  EXPECT_EQ(RunProgram(report.t.c, world.w.Program, {"REPORT", "/P0"}, FakeDoors(report.t.door)), 0);
   std::vector<std::string> lines = ReadTextLines(world.Module("TGCUSAGE.TXT"));
   ASSERT_GE(lines.size(), 6u);
   EXPECT_EQ(lines[5].substr(0, 33), "Gareth the Bold        20        ") << lines[5];

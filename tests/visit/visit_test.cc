@@ -104,10 +104,10 @@ TEST(StartVisit, ACallerWithMoreThanTheKitsLimitKeepsTheTime) {
   }
 }
 
+// The door opens with the node of the command line, and nothing changes it.
 TEST(StartVisit, TheNodeNumberOfTheCommandLineStands) {
   VisitWorld world;
   VisitRun run;
-  run.door.When("You begin your trip", [&] { run.t.door.session.Node = 9; });
   WriteSampleInfo(world.w, 3, Gareth, true);
   run.Run(world, LeaveAtOnce, 3);
   EXPECT_EQ(run.t.door.session.Node, 3);

@@ -23,49 +23,6 @@ enum SampleRecord : uint8_t {
   Gareth = 0, Ysolde = 1, Pip = 2, Rowan = 3, SysopSam = 4, Bert = 5, Tam = 6, Oswin = 7
 };
 
-// A door that hands everything to a FakeDoor and can act on what the
-// module writes: run a step the first time a text has been shown (another
-// node or TARN touching the files mid-visit), and end the visit as the kit
-// does when the caller's time runs out once the scripted keys are used up.
-class WatchedDoor final : public ForwardingDoor {
- public:
-  using ForwardingDoor::ForwardingDoor;
-
-  void When(std::string text, std::function<void()> action) {
-    triggers_.push_back({std::move(text), std::move(action)});
-  }
-  bool EndWhenKeysRunOut = false;
-  // Runs at the kit's termination call, before the exit chain.
-  std::function<void()> AtClosingScreen;
-
-  void Write(std::string_view text) override {
-    inner_.Write(text);
-    for (auto& [shown, action] : triggers_) {
-      if (action && inner_.transcript.find(shown) != std::string::npos) {
-        auto run = std::move(action);
-        action = nullptr;
-        run();
-      }
-    }
-  }
-  char ReadKey() override {
-    if (EndWhenKeysRunOut && inner_.keys.empty()) {
-      inner_.Write("( *** User Time limit Has Expired *** )");
-      inner_.NewLine();
-      ShowClosingScreen();  // as the kit does on each of its ends
-      throw ProgramEnd{1};
-    }
-    return inner_.ReadKey();
-  }
-  void ShowClosingScreen() override {
-    if (AtClosingScreen) AtClosingScreen();
-    inner_.ShowClosingScreen();
-  }
-
- private:
-  std::vector<std::pair<std::string, std::function<void()>>> triggers_;
-};
-
 // A sample world in a temporary directory.
 struct VisitWorld {
   VisitWorld() : w(MakeSampleWorld(root.str(), "")) {}
@@ -112,7 +69,6 @@ struct VisitWorld {
 // One run of TGCASINO for one visit: a fresh program on the fakes, started
 // with TARN's command line for a node, its keys scripted.
 struct VisitRun {
-  VisitRun() { t.c.screen.io = &door; }
 
   // Writes the node's INFO file for the player and runs the program to its
   // end. The default date is the fakes' (3 September 2008).
@@ -130,7 +86,7 @@ struct VisitRun {
     std::vector<std::string> args = {"/N" + std::to_string(node), "/G" + tarn};
     for (std::string& a : extra) args.push_back(std::move(a));
     try {
-      exitCode = RunProgram(t.c, world.w.Program, args);
+      exitCode = RunProgram(t.c, world.w.Program, args, FakeDoors(t.door));
     } catch (const OutOfKeys&) {
       outOfKeys = true;
     }
@@ -143,7 +99,9 @@ struct VisitRun {
   size_t At(const std::string& text) const { return Out().find(text); }
 
   TestCasino t;
-  WatchedDoor door{t.door};
+  // Acts on what the module writes (FakeDoor::When) and ends the visit as
+  // the kit does when the caller's time runs out (EndWhenKeysRunOut).
+  FakeDoor& door = t.door;
   std::string TarnArgument;  // the /G value; empty: the world's TARN directory
   int exitCode = -1;
   bool outOfKeys = false;

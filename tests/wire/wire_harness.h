@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "casino/program/entry.h"
-#include "platform/door/door_io.h"
+#include "platform/door/door.h"
 #include "platform/door/door_kit.h"
 #include "platform/door/door_waiter.h"
 #include "tests/support/fakes.h"
@@ -231,11 +231,7 @@ struct WireVisit {
     c.random = &random;
   }
   // A test that stopped half-way still lets the reader see the end.
-  ~WireVisit() {
-    c.screen.io = nullptr;
-    door.reset();
-    line.CloseKitEnd();
-  }
+  ~WireVisit() { line.CloseKitEnd(); }
 
   // Opens the kit on the line and runs the program to its end; the kit's
   // end of the line is closed afterwards, so Received() has every byte.
@@ -246,14 +242,16 @@ struct WireVisit {
     st.CallerIn = st.CallerOut = line.kit;
     st.Telnet = kind == LineKind::Telnet;
     st.SignalFd = signalFd;
-    door = OpenDoorStreams(st, DoorSession{}, watched, &waiter);
-    c.screen.io = door.get();
+    // The program opens the kit on the line when its visit needs it, as
+    // TGCASINO's own factory would on its descriptors.
+    DoorFactory doors;
+    doors.OpenVisit = [&](const DoorOptions&, const DoorSession& session, Clock&) {
+      return std::shared_ptr<Door>(OpenDoorStreams(st, session, watched, &waiter));
+    };
     std::string tarn = world.w.TarnDir.substr(0, world.w.TarnDir.size() - 1);
     std::vector<std::string> args = {"/N1", "/G" + tarn};
     for (std::string& a : extra) args.push_back(std::move(a));
-    exitCode = RunProgram(c, world.w.Program, args);
-    c.screen.io = nullptr;
-    door.reset();
+    exitCode = RunProgram(c, world.w.Program, args, doors);
     line.CloseKitEnd();
     received = reader.Finish();
     return exitCode;
@@ -267,7 +265,6 @@ struct WireVisit {
   WatchedClock watched{clock};
   ScriptRandom random;
   Casino c;
-  std::unique_ptr<DoorIO> door;
   int signalFd = -1;  // DoorSignalFd() for a visit that SIGHUP or SIGTERM may end
   int exitCode = -1;
   std::string received;
