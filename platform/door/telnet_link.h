@@ -4,6 +4,6 @@
 
 #include "platform/door/door_link.h"
 
-// Telnet on a socket (libtelnet): 0xFF doubled out, negotiations and
+// Telnet on a socket (telnet_codec.h): 0xFF doubled out, negotiations and
 // subnegotiations stripped in, CR NUL and CR LF read as one CR.
 std::unique_ptr<DoorLink> MakeTelnetLink(int fd, int wakeFd = -1);

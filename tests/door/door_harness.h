@@ -132,6 +132,16 @@ inline DoorSession TestSession(int minutes = 60, int idle = 4) {
   return s;
 }
 
+// The next count keys the reader gives.
+inline std::string KeysOf(DoorKeys& door, size_t count) {
+  std::string keys;
+  while (keys.size() < count) keys += door.ReadKey();
+  return keys;
+}
+
+// A limit's message stays this long before the closing clear.
+inline constexpr double kHold = 2.0;
+
 // The function keys as xterm sends them.
 inline constexpr const char* kF1 = "\x1bOP";
 inline constexpr const char* kF2 = "\x1bOQ";

@@ -1,4 +1,4 @@
-// The visit's limits and the sysop's keys, on the fake clock.
+// The visit's limits, on their own and in the kit on the fake clock.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,13 +6,11 @@
 #include "common/input.h"
 #include "common/output.h"
 #include "common/screen.h"
+#include "platform/door/door_limits.h"
 #include "platform/door/status_line.h"
 #include "tests/door/door_harness.h"
 
 namespace {
-
-// A limit's message stays this long before the closing clear.
-constexpr double kHold = 2.0;
 
 bool IsLightRed(const Terminal& t, Spot at) {
   VTermScreenCell cell = t.Cell(at.Column, at.Row);
@@ -127,136 +125,6 @@ TEST(DoorLimits, AVisitIsLocalWithoutACallersLine) {
   }
 }
 
-TEST(DoorSysopKeys, F7GivesFiveMinutesMore) {
-  Visit v(Visit::LocalOnly, TestSession(10, 60));
-  v.SysopTypes(0, kF7);
-  v.SysopTypes(1, "x");
-  EXPECT_EQ(v.door->ReadKey(), 'x');
-  EXPECT_EQ(v.door->MinutesLeft(), 15);
-  Terminal t;
-  t.Feed(v.Bytes(v.localScreen));
-  EXPECT_NE(t.Row(25).find("Time left 15"), std::string::npos) << t.Row(25);
-  EXPECT_EQ(EndCodeOf([&] { v.door->ReadKey(); }), 1);
-  EXPECT_GE(v.Elapsed(), 15 * 60.0 + kHold);
-  EXPECT_LT(v.Elapsed(), 15 * 60.0 + 1 + kHold);
-}
-
-TEST(DoorSysopKeys, F8TakesFiveMinutesAndEndsTheVisitWhenTooLittleIsLeft) {
-  {
-    Visit v(Visit::LocalOnly, TestSession(10, 60));
-    v.SysopTypes(0, kF8);
-    v.SysopTypes(1, "x");
-    EXPECT_EQ(v.door->ReadKey(), 'x');
-    EXPECT_EQ(v.door->MinutesLeft(), 5);
-    EXPECT_EQ(EndCodeOf([&] { v.door->ReadKey(); }), 1);
-    EXPECT_GE(v.Elapsed(), 5 * 60.0 + kHold);
-    EXPECT_LT(v.Elapsed(), 5 * 60.0 + 1 + kHold);
-  }
-  {
-    Visit v(Visit::LocalOnly, TestSession(4, 60));
-    v.SysopTypes(2, std::string(kF8) + "x");  // typed ahead: the time is up first
-    EXPECT_EQ(EndCodeOf([&] { v.door->ReadKey(); }), 1);
-    EXPECT_LT(v.Elapsed(), 3.0 + kHold);
-    Terminal t;
-    v.Show(t, v.localScreen);
-    EXPECT_NE(Find(t, "( *** User Time limit Has Expired *** )").Row, 0);
-  }
-}
-
-TEST(DoorSysopKeys, F10ThrowsTheCallerOut) {
-  Visit v(Visit::Both);
-  v.SysopTypes(5, kF10);
-  EXPECT_EQ(EndCodeOf([&] { v.door->ReadKey(); }), 1);
-  for (const MemoryOut* out : {&v.callerScreen, &v.localScreen}) {
-    Terminal t;
-    v.Show(t, *out);
-    EXPECT_NE(Find(t, "Sorry, the SYSOP has terminated TARN Gambling Casino v2.30!").Row, 0);
-  }
-}
-
-TEST(DoorSysopKeys, BelongToTheLocalKeyboardOnly) {
-  Visit v(Visit::Both, TestSession(10, 60));
-  v.CallerTypes(0, std::string(kF10) + kF7 + kF5 + "k");
-  EXPECT_EQ(v.door->ReadKey(), 'k');
-  EXPECT_EQ(v.door->MinutesLeft(), 10);
-  EXPECT_FALSE(v.door->KeyWaiting());
-}
-
-TEST(DoorSysopKeys, F1F2F3ShowHelpAndDetailsOnTheStatusLine) {
-  struct Case {
-    const char* key;
-    const char* shows;
-  } cases[] = {
-      {"", "TARN Gambling Casino v2.30 | Jane Doe | Node 3 | Time left 60"},
-      {kF1, "F5 Chat"},
-      {kF2, "Jane Doe (Jane)"},
-      {kF3, "by Edwin Carl Morrow"},
-      {"\x1b[[A", "F5 Chat"},  // F1 as the Linux console sends it
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.shows);
-    Visit v(Visit::Both);
-    v.SysopTypes(0, std::string(c.key) + "x");
-    EXPECT_EQ(v.door->ReadKey(), 'x');
-    Terminal local, caller;
-    local.Feed(v.Bytes(v.localScreen));
-    caller.Feed(v.Bytes(v.callerScreen));
-    EXPECT_NE(local.Row(25).find(c.shows), std::string::npos) << local.Row(25);
-    EXPECT_EQ(caller.Row(25), "");  // never on the caller's screen
-  }
-}
-
-TEST(DoorSysopKeys, F5ChatsUntilF5OrEscapeAndThenTheScreenComesBack) {
-  for (const char* end : {kF5, "\x1b"}) {
-    Visit v(Visit::Both, TestSession(60, 60));
-    // The screen the caller is on: a coloured line, a prompt, the cursor
-    // after it.
-    v.door->SetForeground(14);
-    v.door->SetBackground(1);
-    v.door->Write("The Hall");
-    v.door->SetForeground(10);
-    v.door->SetBackground(0);
-    v.door->MoveCursor(3, 5);
-    v.door->Write("Your choice? ");
-    v.SysopTypes(0, kF5);
-    v.CallerTypes(1, "hi\r");
-    v.SysopTypes(2, "yo!\x7f");
-    v.SysopTypes(3, end);
-    v.CallerTypes(4, "k");
-    EXPECT_EQ(v.door->ReadKey(), 'k');
-    EXPECT_FALSE(v.door->KeyWaiting());  // chat keys never reach the module
-    v.door->Write("8");
-    for (const MemoryOut* out : {&v.callerScreen, &v.localScreen}) {
-      SCOPED_TRACE(out == &v.callerScreen ? "caller" : "sysop");
-      std::string bytes = v.Bytes(*out);
-      Terminal chat, now;
-      chat.Feed(bytes.substr(0, bytes.rfind("\x1b[2J")));
-      now.Feed(bytes);
-      // The chat was on the screen, then the screen the caller was on.
-      Spot hi = Find(chat, "hi");
-      ASSERT_NE(hi.Row, 0);
-      EXPECT_EQ(chat.Row(hi.Row + 1), "yo");
-      EXPECT_EQ(now.Row(1), "The Hall");
-      EXPECT_EQ(now.Row(5), "  Your choice? 8");
-      for (int r = 2; r <= 24; ++r) {
-        if (r == 5) continue;
-        EXPECT_EQ(now.Row(r), "") << "row " << r;
-      }
-      VTermScreenCell title = now.Cell(1, 1), prompt = now.Cell(3, 5), typed = now.Cell(16, 5);
-      // Yellow on blue, then LightGreen on black, as they were drawn.
-      EXPECT_EQ(title.attrs.bold, 1u);
-      EXPECT_GE(now.Rgb(title.bg).rgb.blue, 0x80);
-      EXPECT_EQ(prompt.attrs.bold, 1u);
-      EXPECT_GE(now.Rgb(prompt.fg).rgb.green, 0x80);
-      EXPECT_LT(now.Rgb(prompt.fg).rgb.red, 0x80);
-      EXPECT_EQ(typed.attrs.bold, 1u);
-      EXPECT_LT(now.Rgb(typed.bg).rgb.blue, 0x80);
-    }
-    EXPECT_EQ(v.door->CursorColumn(), 17);
-    EXPECT_EQ(v.door->CursorRow(), 5);
-  }
-}
-
 }  // namespace
 
 namespace {
@@ -327,31 +195,56 @@ TEST(DoorLimits, TheEndingMessageStaysOnTheCallersScreenBeforeTheClear) {
   }
 }
 
-}  // namespace
+// The limits alone, told the time.
+TEST(DoorLimitsAlone, CountWholeMinutesWithTheHostsAndTheSysopsChanges) {
+  const int64_t start = 5'000'000;
+  DoorLimits limits(200, 4, start);
+  EXPECT_EQ(limits.MinutesLeft(start), 180) << "capped at entry";
+  EXPECT_EQ(limits.MinutesLeft(start + 59'999), 180);
+  EXPECT_EQ(limits.MinutesLeft(start + 60'000), 179);
+  limits.AddEntryMinutes(20);
+  limits.AdjustBy(-5);
+  VisitMinutes m = limits.Minutes(start + 10 * 60'000);
+  EXPECT_EQ(m.AtEntry, 200);
+  EXPECT_EQ(m.Adjusted, -5);
+  EXPECT_EQ(m.Left, 185);
+}
 
-namespace {
-
-// However long the caller's name, the status line keeps the time left and
-// the help hint; the name gives way.
-TEST(DoorStatusLine, ALongCallerNameLeavesTheTimeAndTheHint) {
-  for (const char* name : {"Jane Doe", "Bartholomew Fitzgerald-Smythe", "Ann"}) {
-    for (int node : {3, 255}) {
-      DoorSession s = TestSession(180);
-      s.CallerName = name;
-      s.Node = node;
-      std::string line = StatusLineText(s, StatusMode::Normal, VisitMinutes{180, 0, 180});
-      SCOPED_TRACE(line);
-      EXPECT_EQ(line.size(), 80u);
-      std::string tail = " | Node " + std::to_string(node) + " | Time left 180 | F1 Help";
-      size_t at = line.find(tail);
-      ASSERT_NE(at, std::string::npos);
-      EXPECT_EQ(line.find_last_not_of(' ') + 1, at + tail.size());
-      std::string shown = line.substr(line.find(" | ") + 3);
-      shown = shown.substr(0, shown.find(" | Node"));
-      EXPECT_EQ(std::string(name).substr(0, shown.size()), shown);
-      EXPECT_GE(shown.size(), std::min<size_t>(strlen(name), 8));
-    }
+TEST(DoorLimitsAlone, TheTimeRunsOutBeforeTheKeyboardAndAKeyStartsTheIdleCountAgain) {
+  const int64_t start = 0;
+  const int64_t minute = 60'000;
+  struct Case {
+    int minutes, idle;
+    int64_t inputAt, now;
+    LimitEnd end;
+  } cases[] = {
+      {10, 4, 0, 4 * minute, LimitEnd::None},         // exactly the limit: not past it
+      {10, 4, 0, 4 * minute + 1, LimitEnd::Inactivity},
+      {10, 4, 3 * minute, 4 * minute + 1, LimitEnd::None},
+      {10, 0, 0, 9 * minute, LimitEnd::None},         // no inactivity limit
+      {5, 4, 0, 5 * minute, LimitEnd::Time},          // both run out: the time first
+      {1, 60, 0, 59'999, LimitEnd::None},
+      {1, 60, 0, minute, LimitEnd::Time},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.minutes) + " min, idle " + std::to_string(k.idle) + ", at " +
+                 std::to_string(k.now));
+    DoorLimits limits(k.minutes, k.idle, start);
+    limits.InputCame(k.inputAt);
+    limits.InputCame(0);  // an older key changes nothing
+    EXPECT_EQ(limits.Check(k.now), k.end);
   }
+}
+
+TEST(DoorLimitsAlone, TheReaderWakesWhenTheStatusLineIsDue) {
+  DoorLimits limits(60, 4, 1000);
+  EXPECT_EQ(limits.NextWaitMs(1000), 1000);
+  EXPECT_EQ(limits.NextWaitMs(1400), 600);
+  EXPECT_FALSE(limits.StatusDue(1999));
+  EXPECT_TRUE(limits.StatusDue(2000));
+  EXPECT_EQ(limits.NextWaitMs(2500), 1) << "overdue: at once, never spinning on 0";
+  limits.StatusDrawn(2500);
+  EXPECT_EQ(limits.NextWaitMs(2500), 1000);
 }
 
 }  // namespace

@@ -12,12 +12,6 @@
 
 namespace {
 
-std::string KeysOf(DoorKeys& door, size_t count) {
-  std::string keys;
-  while (keys.size() < count) keys += door.ReadKey();
-  return keys;
-}
-
 TEST(DoorSerial, OpensTheLine8N1AtThePortRateAndReadsCarrierLossAsHangUp) {
   int master = -1, slave = -1;
   char name[256];

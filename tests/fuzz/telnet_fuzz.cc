@@ -1,22 +1,18 @@
 // Arbitrary bytes from a telnet caller, arriving in arbitrary packets: the
-// link never crashes, and the keys it hands on are exactly the data bytes of
+// codec never crashes, and the keys it hands on are exactly the data bytes of
 // the telnet stream (IAC IAC a data 0xFF, CR LF and CR NUL one CR, a bare
 // LF a CR); no command, negotiation or subnegotiation byte reaches the
 // module.
 #include <fuzzer/FuzzedDataProvider.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/door/door_link.h"
-#include "platform/door/telnet_link.h"
+#include "platform/door/telnet_codec.h"
 
 namespace {
 
@@ -69,17 +65,6 @@ std::string TelnetData(const std::string& stream, bool& malformed) {
   return data;
 }
 
-void Drain(int fd) {
-  char buf[4096];
-  while (::recv(fd, buf, sizeof buf, MSG_DONTWAIT) > 0) {
-  }
-}
-
-bool Readable(int fd) {
-  pollfd p{fd, POLLIN, 0};
-  return ::poll(&p, 1, 0) > 0;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -93,28 +78,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const std::string stream = in.ConsumeRemainingBytesAsString();
 
-  int fds[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) std::abort();
-  const int kit = fds[0], caller = fds[1];
   std::string keys;
-  {
-    std::unique_ptr<DoorLink> link = MakeTelnetLink(kit);
-    Drain(caller);
-    size_t at = 0;
-    for (size_t i = 0; at < stream.size(); ++i) {
-      size_t n = std::min(packets.empty() ? stream.size() : packets[i % packets.size()],
-                          stream.size() - at);
-      n = std::min<size_t>(n, 512);
-      if (::send(caller, stream.data() + at, n, 0) != static_cast<ssize_t>(n)) std::abort();
-      at += n;
-      while (Readable(kit)) {
-        if (!link->Receive(keys)) std::abort();
-      }
-      Drain(caller);  // the link's answers to negotiations
-    }
+  TelnetCodec codec;
+  codec.TakeOutgoing();
+  size_t at = 0;
+  for (size_t i = 0; at < stream.size(); ++i) {
+    size_t n = std::min(packets.empty() ? stream.size() : packets[i % packets.size()],
+                        stream.size() - at);
+    n = std::min<size_t>(n, 512);  // as the link reads a socket
+    codec.Receive(std::string_view(stream).substr(at, n), keys);
+    at += n;
+    codec.TakeOutgoing();  // the codec's answers to negotiations
   }
-  ::close(kit);
-  ::close(caller);
   bool malformed;
   std::string expected = TelnetData(stream, malformed);
   if (!malformed) {

@@ -1,5 +1,6 @@
-// Keys from either side: what reaches the module, what is swallowed, and
-// how a hang-up ends the visit.
+// The kit's key reader and its ends: a hang-up, a dropped line or an end
+// signal ends the visit at the next key wait, and the closing screen shows
+// the kit's closing lines on the local screen only.
 #include <pty.h>
 #include <signal.h>
 #include <termios.h>
@@ -11,64 +12,6 @@
 #include "tests/door/door_harness.h"
 
 namespace {
-
-std::string KeysOf(DoorKeys& door, size_t count) {
-  std::string keys;
-  while (keys.size() < count) keys += door.ReadKey();
-  return keys;
-}
-
-TEST(DoorKeys, EscapeSequencesFromEitherSideAreSwallowed) {
-  Visit v(Visit::Both, TestSession(60, 60));
-  // Arrows in CSI and SS3 forms, a modified arrow, Delete, F-keys of the
-  // caller, PageUp from the console, then a lone Escape and, later, "[A" typed
-  // as keys.
-  v.CallerTypes(0, "\x1b[Aq\x1b[1;5C\x1bOBz\x1b[3~\x1b[21~");
-  v.SysopTypes(0.5, "\x1b[5~w");
-  v.CallerTypes(1, "\x1b");
-  v.CallerTypes(2, "[A");
-  EXPECT_EQ(KeysOf(*v.door, 5), "qzw[A");
-  EXPECT_FALSE(v.door->KeyWaiting());
-}
-
-TEST(DoorKeys, BackspaceArrivesAs8AndOtherBytesUnchanged) {
-  Visit v(Visit::RemoteOnly);
-  v.CallerTypes(0, "a\x7f\b\r\x01\xB0");
-  EXPECT_EQ(KeysOf(*v.door, 6), "a\b\b\r\x01\xB0");
-}
-
-TEST(DoorKeys, Utf8TerminalKeysMapBackToCp437) {
-  Visit v(Visit::LocalOnly, TestSession(), /*localUtf8=*/true);
-  // e acute, a light shade block, a euro sign (not in CP437), then "a".
-  v.SysopTypes(0, "\xC3\xA9\xE2\x96\x91\xE2\x82\xAC" "a");
-  EXPECT_EQ(KeysOf(*v.door, 3), "\x82\xB0" "a");
-  EXPECT_FALSE(v.door->KeyWaiting());
-}
-
-TEST(DoorLocalScreen, Utf8ConsoleShowsTheGlyphsAndTheStatusLine) {
-  Visit v(Visit::Both, TestSession(), /*localUtf8=*/true);
-  v.door->Write("\xB0\xB1\xB2 \x01");
-  Terminal local(/*utf8=*/true);
-  local.Feed(v.Bytes(v.localScreen));
-  EXPECT_EQ(local.Cell(1, 1).chars[0], 0x2591u);
-  EXPECT_EQ(local.Cell(3, 1).chars[0], 0x2593u);
-  EXPECT_EQ(local.Cell(5, 1).chars[0], 0x263Au);
-  EXPECT_EQ(local.Row(25).substr(0, 64),
-            " TARN Gambling Casino v2.30 | Jane Doe | Node 3 | Time left 60 |");
-  EXPECT_EQ(v.Bytes(v.callerScreen), "\xB0\xB1\xB2 \x01");  // the caller gets CP437
-}
-
-TEST(DoorLocalScreen, StatusLineStaysWhileTheScreenScrolls) {
-  Visit v(Visit::LocalOnly);
-  for (int i = 1; i <= 30; ++i) {
-    v.door->Write("line " + std::to_string(i));
-    v.door->NewLine();
-  }
-  Terminal local;
-  local.Feed(v.Bytes(v.localScreen));
-  EXPECT_EQ(local.Row(23), "line 30");
-  EXPECT_NE(local.Row(25).find("Jane Doe"), std::string::npos);
-}
 
 TEST(DoorLocalScreen, ClosingScreenShowsTheClosingLinesLocallyOnly) {
   Visit v(Visit::Both);

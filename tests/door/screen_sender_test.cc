@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/output.h"
+#include "platform/door/screen_sender.h"
 #include "tests/door/door_harness.h"
 
 namespace {
@@ -204,88 +205,67 @@ TEST(DoorOutput, LocalVisitScrollsAboveTheStatusLine) {
   EXPECT_EQ(t.Row(23), "line 39");
 }
 
-}  // namespace
-
-namespace {
-
-// A local visit on a terminal of the size given.
-struct SizedConsole {
-  SizedConsole(int columns, int rows, bool withCaller = false) {
-    DoorStreams st;
-    st.LocalIn = keys.ReadEnd();
-    st.LocalOut = local.fd;
-    st.LocalColumns = columns;
-    st.LocalRows = rows;
-    DoorSession session = TestSession();
-    if (withCaller) {
-      st.CallerIn = callerKeys.ReadEnd();
-      st.CallerOut = caller.fd;
-    } else {
-      session.Port = 0;
-    }
-    door = OpenDoorStreams(st, session, clock, &waiter);
+// A line that keeps what it is sent, and can be told to break.
+class RecordedLink final : public DoorLink {
+ public:
+  int InputFd() const override { return -1; }
+  bool Receive(std::string&) override { return true; }
+  bool Send(std::string_view bytes) override {
+    ++sends;
+    if (broken) return false;
+    bytes_ += bytes;
+    return true;
   }
-  FakeClock clock;
-  ScriptedWaiter waiter{clock};
-  Pipe keys, callerKeys;
-  MemoryOut local, caller;
-  std::unique_ptr<Door> door;
+  std::string bytes_;
+  int sends = 0;
+  bool broken = false;
 };
 
-// The status line stays out of the text on every size: the rows above it
-// scroll, a 24-row terminal gets it on row 24, a larger one keeps the 80 by
-// 25 picture at its top left.
-TEST(DoorLocalScreen, TheStatusLineKeepsOutOfTheTextOnAnyTerminalSize) {
-  struct Case {
-    int columns, rows, statusRow;
-  } cases[] = {{80, 24, 24}, {80, 25, 25}, {132, 43, 25}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
-    SizedConsole con(c.columns, c.rows);
-    for (int i = 1; i <= 40; ++i) {
-      con.door->Write("line " + std::to_string(i));
-      con.door->NewLine();
-    }
-    con.door->MoveCursor(1, 25);  // the module's own last row
-    con.door->Write("prompt> ");
-    con.door->RefreshStatusLine();
-    con.door->Flush();
-    Terminal t(false, c.rows, c.columns);
-    t.Feed(con.local.Bytes());
-    EXPECT_NE(t.Row(c.statusRow).find("| Time left 60 | F1 Help"), std::string::npos)
-        << t.Row(c.statusRow);
-    for (int r = 1; r <= c.rows; ++r) {
-      if (r == c.statusRow) continue;
-      EXPECT_EQ(t.Row(r).find("Time left"), std::string::npos) << "row " << r;
-      EXPECT_LE(t.Row(r).size(), 80u) << "row " << r;
-      if (r > c.statusRow) {
-        EXPECT_EQ(t.Row(r), "") << "row " << r;
-      }
-    }
-    EXPECT_EQ(t.Row(c.statusRow - 1), "prompt>");
-    EXPECT_EQ(t.Row(c.statusRow - 2), "line 40");
-    EXPECT_EQ(t.Cursor(), std::make_pair(9, c.statusRow - 1));
-    EXPECT_EQ(con.door->CursorRow(), c.statusRow - 1);
-  }
+// The sender alone: nothing leaves before a flush, a console that is no
+// terminal gets the text and LF line ends only, and the local cursor stays
+// above a status line while the caller's goes where it is sent.
+TEST(ScreenSender, GathersEachSidesBytesInItsOwnForm) {
+  RecordedLink caller, local;
+  LineEnds ends;
+  ScreenSender out({&caller, false, &local, true, false, /*LocalPlain=*/true, true}, ends);
+  out.SetForeground(14);
+  out.Write("Hi");
+  out.NewLine();
+  out.MoveCursor(3, 25);
+  EXPECT_EQ(caller.sends + local.sends, 0);
+  out.Flush();
+  EXPECT_EQ(caller.bytes_, "\x1b[;1;33mHi\r\n\x1b[25;3f");
+  EXPECT_EQ(local.bytes_, "Hi\n");
+  EXPECT_EQ(caller.sends, 1);
+  EXPECT_EQ(local.sends, 1);
+
+  RecordedLink terminal;
+  ScreenSender shown({nullptr, false, &terminal, true, false, false, true}, ends);
+  shown.KeepLocalCursorAbove(25);
+  shown.MoveCursor(3, 25);
+  shown.Flush();
+  EXPECT_EQ(terminal.bytes_, "\x1b[24;3f");
+  EXPECT_EQ(shown.CursorRow(), 25) << "the record keeps the row asked for";
 }
 
-TEST(DoorLocalScreen, ATerminalTooSmallForAVisitGetsOneLine) {
-  const std::string line =
-      "This terminal has 60 columns and 20 rows; a visit needs at least 80 columns and 24 rows.";
-  // Alone on it, the visit cannot start.
-  try {
-    SizedConsole con(60, 20);
-    FAIL() << "opened";
-  } catch (const DoorError& e) {
-    EXPECT_EQ(e.what(), line);
-  }
-  // With a caller, the caller's visit goes on and the sysop's console
-  // holds that line alone.
-  SizedConsole con(60, 20, /*withCaller=*/true);
-  con.door->Write("hello");
-  con.door->Flush();
-  EXPECT_EQ(con.local.Bytes(), line + "\r\n");
-  EXPECT_EQ(con.caller.Bytes(), "hello");
+// A send that fails marks the caller gone (a hang-up for the key reader);
+// nothing more goes to that line, while the local console still gets its
+// copy.
+TEST(ScreenSender, AFailedSendMarksTheCallerGone) {
+  RecordedLink caller, local;
+  LineEnds ends;
+  ScreenSender out({&caller, false, &local, true, false, false, true}, ends);
+  caller.broken = true;
+  out.Write("lost");
+  out.Flush();
+  EXPECT_TRUE(ends.CallerGone);
+  EXPECT_TRUE(ends.HungUp);
+  caller.broken = false;
+  out.Write("more");
+  out.Flush();
+  EXPECT_EQ(caller.sends, 1);
+  EXPECT_EQ(caller.bytes_, "");
+  EXPECT_EQ(local.bytes_, "lostmore");
 }
 
 }  // namespace
