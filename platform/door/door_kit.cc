@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kMostMinutesAtEntry = 180;
 constexpr int64_t kMessageHoldMs = 2000;  // a limit's message before the closing clear
 constexpr int64_t kInactivityPauseMs = 2000;
 
@@ -72,7 +71,6 @@ class DoorKit final : public Door {
         limits_(session.MinutesAtEntry, session.InactivityMinutes, clock.MonotonicMs()) {
     // Whole screens leave in one write each; nothing to hold back for.
     if (callerLink_ && st.Coalesce && st.CallerOut >= 0) SendWritesAtOnce(st.CallerOut);
-    session_.MinutesAtEntry = std::min(session_.MinutesAtEntry, kMostMinutesAtEntry);
     session_.Local = !callerLink_;
     if (visit_ && sender_.LocalScreen()) FitLocalScreen(st);
     statusLine_ = hadStatusLine_ = visit_ && sender_.LocalScreen();

@@ -41,8 +41,8 @@ struct DoorStreams {
 };
 
 // The kit on the streams. waiter may be null for poll(). The kit's copy of
-// the session has Local set (no caller descriptor) and the minutes at entry
-// capped at 180. Throws DoorError for a local visit on a terminal too small
-// for it.
+// the session has Local set when there is no caller descriptor; its limits
+// take at most 180 minutes at entry. Throws DoorError for a local visit on
+// a terminal too small for it.
 std::unique_ptr<Door> OpenDoorStreams(const DoorStreams& streams, const DoorSession& session,
                                       Clock& clock, DoorWaiter* waiter = nullptr);

@@ -16,9 +16,10 @@ bool OpensLocalVisit(const DoorOptions& options, const DoorSession& session);
 // Opens the transport the options and the session choose and returns the
 // kit: /L, then /H (descriptor, with /T telnet, or serial device), then the
 // session's Port 0 for a local visit; any other port is a caller on standard
-// input and output. The kit's copy of the session has Local set and the
-// minutes at entry capped at 180. The kit holds the terminal raw and the
-// serial line open until it closes. Throws DoorError.
+// input and output. The kit's copy of the session has Local set as the
+// transport decides, and its limits take at most 180 minutes at entry. The
+// kit holds the terminal raw and the serial line open until it closes.
+// Throws DoorError.
 std::unique_ptr<Door> OpenDoor(const DoorOptions& options, const DoorSession& session,
                                Clock& clock);
 

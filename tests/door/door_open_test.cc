@@ -29,6 +29,27 @@ struct NoTerminalHere {
   int saved;
 };
 
+// /L, or no /H with the INFO file's port 0, opens a local visit; /H makes
+// even a port-0 visit a caller's.
+TEST(DoorOpen, WhichVisitsOpenLocally) {
+  struct Case {
+    bool optionL;
+    const char* handle;
+    int port;
+    bool local;
+  } cases[] = {{false, "", 0, true},  {false, "", 2, false}, {true, "", 2, true},
+               {false, "5", 0, false}, {true, "5", 0, true},  {false, "/dev/ttyS0", 1, false}};
+  for (const Case& k : cases) {
+    DoorOptions options;
+    options.Local = k.optionL;
+    options.Handle = k.handle;
+    DoorSession session;
+    session.Port = k.port;
+    EXPECT_EQ(OpensLocalVisit(options, session), k.local)
+        << "/L " << k.optionL << " /H" << k.handle << " port " << k.port;
+  }
+}
+
 TEST(DoorOpen, RelativeMovesReachASocketCallerAsRelativeSequences) {
   NoTerminalHere quiet;
   SocketPair sock;

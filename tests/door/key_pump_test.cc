@@ -38,22 +38,28 @@ TEST(DoorKeys, Utf8TerminalKeysMapBackToCp437) {
 // The pump on its own: each side's bytes decoded, in the order the sides
 // were read, the local side marked as such; a lone Escape waits for what
 // may follow it, then comes as the Escape key.
-TEST(KeyPump, HandsEachSidesKeysOnAndALoneEscapeAfterItsWait) {
+// A pump over two pipes, the caller's and the local keyboard's.
+struct PipePump {
   FakeClock clock;
   ScriptedWaiter waiter{clock};
   Pipe caller, local;
   std::unique_ptr<DoorLink> callerLink = MakeRawLink(caller.ReadEnd(), -1);
   std::unique_ptr<DoorLink> localLink = MakeRawLink(local.ReadEnd(), -1);
   LineEnds ends;
-  KeyPump pump({callerLink.get(), false, localLink.get(), false, -1}, ends, clock, waiter);
+  KeyPump pump{{callerLink.get(), false, localLink.get(), false, -1}, ends, clock, waiter};
+};
+
+TEST(KeyPump, HandsEachSidesKeysOnAndALoneEscapeAfterItsWait) {
+  PipePump p;
+  KeyPump& pump = p.pump;
   std::string got;
   auto note = [&](const KeyEvent& e, bool fromLocal) {
     got += fromLocal ? 'L' : 'C';
     got += e.Kind == KeyKind::Char ? e.Ch : e.Kind == KeyKind::Escape ? '^' : '?';
   };
-  ASSERT_EQ(::write(caller.WriteEnd(), "ab", 2), 2);
-  ASSERT_EQ(::write(local.WriteEnd(), "x\x1b", 2), 2);
-  int64_t came = clock.MonotonicMs();
+  ASSERT_EQ(::write(p.caller.WriteEnd(), "ab", 2), 2);
+  ASSERT_EQ(::write(p.local.WriteEnd(), "x\x1b", 2), 2);
+  int64_t came = p.clock.MonotonicMs();
   pump.Pump(0, note);
   EXPECT_EQ(got, "CaCbLx");
   EXPECT_TRUE(pump.EscapePending());
@@ -61,7 +67,7 @@ TEST(KeyPump, HandsEachSidesKeysOnAndALoneEscapeAfterItsWait) {
   pump.Pump(KeyPump::kEscapeWaitMs, note);
   EXPECT_EQ(got, "CaCbLxL^");
   EXPECT_FALSE(pump.EscapePending());
-  EXPECT_FALSE(ends.HungUp);
+  EXPECT_FALSE(p.ends.HungUp);
 }
 
 // A caller's line that ends is a hang-up; a local keyboard that ends under
@@ -69,19 +75,13 @@ TEST(KeyPump, HandsEachSidesKeysOnAndALoneEscapeAfterItsWait) {
 TEST(KeyPump, MarksTheEndsOfTheLines) {
   for (bool callerEnds : {true, false}) {
     SCOPED_TRACE(callerEnds ? "caller's line" : "local keyboard");
-    FakeClock clock;
-    ScriptedWaiter waiter{clock};
-    Pipe caller, local;
-    std::unique_ptr<DoorLink> callerLink = MakeRawLink(caller.ReadEnd(), -1);
-    std::unique_ptr<DoorLink> localLink = MakeRawLink(local.ReadEnd(), -1);
-    LineEnds ends;
-    KeyPump pump({callerLink.get(), false, localLink.get(), false, -1}, ends, clock, waiter);
-    int& end = callerEnds ? caller.fds[1] : local.fds[1];
+    PipePump p;
+    int& end = callerEnds ? p.caller.fds[1] : p.local.fds[1];
     ::close(end);
     end = -1;
-    pump.Pump(0, [](const KeyEvent&, bool) {});
-    EXPECT_EQ(ends.HungUp, callerEnds);
-    EXPECT_EQ(ends.CallerGone, callerEnds);
+    p.pump.Pump(0, [](const KeyEvent&, bool) {});
+    EXPECT_EQ(p.ends.HungUp, callerEnds);
+    EXPECT_EQ(p.ends.CallerGone, callerEnds);
   }
 }
 
