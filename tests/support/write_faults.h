@@ -20,7 +20,7 @@ class WriteFault {
 };
 
 // Arms a fault for the rest of the test, for a fault that must begin in the
-// middle of a visit (from a WatchedDoor trigger). DisarmWriteFault ends it.
+// middle of a visit (from a FakeDoor::When trigger). DisarmWriteFault ends it.
 void ArmWriteFault(const std::string& pathPart, int error = ENOSPC);
 void DisarmWriteFault();
 int FailedWrites();
