@@ -12,10 +12,11 @@
 
 // Runs the whole program for the command-line arguments after the program's
 // own name, and returns the exit code. programPath is the program's own
-// resolved path; HomeDirectory is its directory. c.screen.clock and c.random
-// must be set. When c.screen.io is already set (a test's FakeDoor) it serves
-// as the console and as the visit's door; otherwise the real kit is opened
-// when it is needed. The exit chain has run once when this returns.
+// resolved path; HomeDirectory is its directory. c.screen.clock, c.random
+// and c.disk must be set. When c.screen.io is already set (a test's
+// FakeDoor) it serves as the console and as the visit's door; otherwise the
+// real kit is opened when it is needed. The exit chain has run once when
+// this returns.
 int RunProgram(Casino& c, const std::string& programPath, const std::vector<std::string>& args);
 
 // Whether a command line whose first argument is firstArgument (nullptr when

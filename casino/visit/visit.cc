@@ -56,9 +56,9 @@ constexpr const char* StatsCheckLine =
 }
 
 void RequireWritable(Casino& c) {
-  std::string player = ResolveName(HostFile(c, "PLAYER.DAT"));
-  if (int error = FileWriteError(player)) RefuseUnwritable(c, error, player);
-  if (int error = DirectoryWriteError(c.HomeDirectory))
+  std::string player = ResolveName(*c.disk, HostFile(c, "PLAYER.DAT"));
+  if (int error = FileWriteError(*c.disk, player)) RefuseUnwritable(c, error, player);
+  if (int error = DirectoryWriteError(*c.disk, c.HomeDirectory))
     RefuseUnwritable(c, error, c.HomeDirectory);
 }
 
@@ -84,9 +84,9 @@ void StartVisit(Casino& c) {
   session.Author = AuthorText;
   if (session.Node != c.Host.Node) session.Node = c.Host.Node;
 
-  if (!FileExists(ModuleFile(c, "CASINO.DAT")))
+  if (!FileExists(*c.disk, ModuleFile(c, "CASINO.DAT")))
     RefuseStart(c, "  ERROR #1: IGM can't find required IGM Config File CASINO.DAT.");
-  if (!FileExists(HostFile(c, "PLAYER.DAT"))) {
+  if (!FileExists(*c.disk, HostFile(c, "PLAYER.DAT"))) {
     // Nothing to write the record back into: the planned end stays one, and
     // the exit steps leave TARN's missing file alone.
     c.Host.Loaded = false;
@@ -200,7 +200,7 @@ void FinishVisit(Casino& c) {
   RepairOverRangeStats(c);
   CommitHostPlayer(c);
   SaveCasinoPlayer(c);
-  if (FileExists(ModuleFile(c, "TGCPLAY.DAT"))) {
+  if (FileExists(*c.disk, ModuleFile(c, "TGCPLAY.DAT"))) {
     NewLines(s, 1);
     ShowLine(s, "  `0Writing `#IGM Usage Reports `0to data file. `%... ");
     WriteUsageReport(c);
@@ -223,10 +223,10 @@ void SayGoodbye(Casino& c) {
   }
   NewLines(s, 1);
   std::string out = OutFileName(c);
-  if (FileExists(out)) {
+  if (FileExists(*c.disk, out)) {
     {
       FileLock lock(*s.clock, out);
-      DeleteFile(out);
+      DeleteFile(*c.disk, out);
     }
     ShowLine(s, "  `#Note: `%Deleted player's OUT file. ");
   }

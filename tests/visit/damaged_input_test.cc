@@ -79,13 +79,13 @@ TEST(DamagedPlayer, ARecordOfFFBytesIsRepairedAndTheOthersKeepTheirBytes) {
 
 TEST(DamagedConfig, FiveLinesAreRepairedAndRewrittenWithNine) {
   VisitWorld world;
-  std::vector<std::string> lines = ReadTextLines(world.Module("CASINO.DAT"));
+  std::vector<std::string> lines = ReadTextLines(SystemFileSystem(), world.Module("CASINO.DAT"));
   lines.resize(5);
-  WriteTextLinesAtomically(world.Module("CASINO.DAT"), lines);
+  WriteTextLinesAtomically(SystemFileSystem(), world.Module("CASINO.DAT"), lines);
   VisitRun run;
   EXPECT_EQ(run.Visit(world, Gareth, LeaveAfterNotices), 0);
   EXPECT_TRUE(run.Saw("  NOTICE:  Reset Invalid Kids Sold/Day Limit config value to 250."));
-  std::vector<std::string> after = ReadTextLines(world.Module("CASINO.DAT"));
+  std::vector<std::string> after = ReadTextLines(SystemFileSystem(), world.Module("CASINO.DAT"));
   ASSERT_EQ(after.size(), 9u);
   EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 5), lines);
   EXPECT_EQ(after[5], "10");
@@ -101,7 +101,7 @@ TEST(DamagedConfig, AnEmptyFileIsFilledWithDefaults) {
   VisitRun run;
   EXPECT_EQ(run.Visit(world, Gareth, LeaveAfterNotices), 0);
   EXPECT_FALSE(run.outOfKeys);
-  std::vector<std::string> after = ReadTextLines(world.Module("CASINO.DAT"));
+  std::vector<std::string> after = ReadTextLines(SystemFileSystem(), world.Module("CASINO.DAT"));
   ASSERT_EQ(after.size(), 9u);
   EXPECT_EQ(after[0], world.w.TarnDir);
   EXPECT_EQ(after[1], world.w.CasinoDir);
@@ -219,7 +219,7 @@ TEST(FailedBackup, IsSaidLoggedAndEndsTheVisitOnItsErrorNumber) {
     std::vector<CasinoPlayer> book = world.DayBook();
     ASSERT_EQ(book.size(), 2u);
     EXPECT_EQ(book[1].RealName, "John Smith");
-    EXPECT_EQ(ReadTextLines(world.Tarn("INFO.1")).size(), 14u);
+    EXPECT_EQ(ReadTextLines(SystemFileSystem(), world.Tarn("INFO.1")).size(), 14u);
     EXPECT_TRUE(run.Saw("   Returning to Chronicles of Tarnhold."));
     for (const auto& e : fs::directory_iterator(world.w.CasinoDir)) {
       std::string name = e.path().filename().string();

@@ -95,17 +95,19 @@ TEST(SharedJackpot, TheSysopsChangesWhileAVisitRunsAreKept) {
   const std::string aKeys = "II";
   ScriptDraws(a, aKeys);
   // The sysop edits CASINO.DAT by hand while Gareth plays.
-  std::vector<std::string> edited = ReadTextLines(j.world.Module("CASINO.DAT"));
+  std::vector<std::string> edited = ReadTextLines(SystemFileSystem(), j.world.Module("CASINO.DAT"));
   edited[2] = "Samantha Sysop";
   edited[5] = "7";
   edited[7] = "20000";
   edited[8] = "300";
-  a.door.When("into the machine.", [&] { WriteTextLinesAtomically(j.world.Module("CASINO.DAT"), edited); });
+  a.door.When("into the machine.", [&] {
+    WriteTextLinesAtomically(SystemFileSystem(), j.world.Module("CASINO.DAT"), edited);
+  });
   EXPECT_EQ(a.Visit(j.world, Gareth, SlotVisitKeys(aKeys)), 0);
   EXPECT_FALSE(a.outOfKeys);
   std::vector<std::string> expected = edited;
   expected[7] = "20050";
-  EXPECT_EQ(ReadTextLines(j.world.Module("CASINO.DAT")), expected);
+  EXPECT_EQ(ReadTextLines(SystemFileSystem(), j.world.Module("CASINO.DAT")), expected);
 }
 
 // A visit that never reaches its exit processing (the kit ends it, or an

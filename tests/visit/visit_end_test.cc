@@ -30,7 +30,7 @@ TEST(KitEndsTheVisit, CommittedChangesStayAndTheRecordStaysOnLine) {
   EXPECT_EQ(after.GoldInHand, 2'000'000'000);
   // The module's exit step still says farewell, and the INFO file goes back.
   EXPECT_TRUE(run.Saw("   Returning to Chronicles of Tarnhold."));
-  std::vector<std::string> info = ReadTextLines(world.Tarn("INFO.1"));
+  std::vector<std::string> info = ReadTextLines(SystemFileSystem(), world.Tarn("INFO.1"));
   ASSERT_EQ(info.size(), 14u);
   EXPECT_EQ(info[0], "5");
   EXPECT_EQ(info[4], "60");
@@ -47,7 +47,7 @@ TEST(CompletedVisit, TheMinutesUsedReachTheInfoFile) {
   run.door.When("What is your choice?", [&] { run.t.clock.Advance(10 * 60'000 + 30'000); });
   run.t.door.countFromMs = run.t.clock.MonotonicMs();
   run.Visit(world, Gareth, LeaveAtOnce);
-  std::vector<std::string> info = ReadTextLines(world.Tarn("INFO.1"));
+  std::vector<std::string> info = ReadTextLines(SystemFileSystem(), world.Tarn("INFO.1"));
   ASSERT_EQ(info.size(), 14u);
   EXPECT_EQ(info[4], "50");
   EXPECT_EQ(world.PlayerOnDisk(Gareth).On_Now, 0);
@@ -94,9 +94,10 @@ TEST(LastStepsFail, TheErrorNumberIsTheExitCode) {
     // The other last step still did its part.
     if (std::string(k.file) == "INFO.1") {
       EXPECT_EQ(world.PlayerOnDisk(Gareth).On_Now, k.kitEnds ? 1 : 0);
-      EXPECT_EQ(ReadTextLines(world.Tarn("INFO.1"))[4], "60") << "TARN's own file is kept";
+      EXPECT_EQ(ReadTextLines(SystemFileSystem(), world.Tarn("INFO.1"))[4], "60")
+          << "TARN's own file is kept";
     } else {
-      EXPECT_EQ(ReadTextLines(world.Tarn("INFO.1")).size(), 14u);
+      EXPECT_EQ(ReadTextLines(SystemFileSystem(), world.Tarn("INFO.1")).size(), 14u);
     }
     for (const auto& e : fs::directory_iterator(world.w.TarnDir))
       EXPECT_EQ(e.path().filename().string().find(".INFO.1."), std::string::npos)
@@ -123,7 +124,7 @@ TEST(LastStepsFail, EveryFailureIsSaidOnceAndTheFirstDecides) {
   EXPECT_EQ(code, EIO);
   EXPECT_EQ(err, "TGCASINO: " + said + "\nTGCASINO: " + said + "\n");
   EXPECT_EQ(world.LogTexts(), (std::vector<std::string>{said, said}));
-  EXPECT_EQ(ReadTextLines(world.Tarn("INFO.1")).size(), 14u);
+  EXPECT_EQ(ReadTextLines(SystemFileSystem(), world.Tarn("INFO.1")).size(), 14u);
 }
 
 }  // namespace
@@ -152,7 +153,7 @@ TEST(KitEndsTheVisit, TheDayBookAndTheNextReportHoldTheRoundsPlayed) {
 
   VisitRun report;
   EXPECT_EQ(RunProgram(report.t.c, world.w.Program, {"REPORT", "/P0"}), 0);
-  std::vector<std::string> lines = ReadTextLines(world.Module("TGCUSAGE.TXT"));
+  std::vector<std::string> lines = ReadTextLines(SystemFileSystem(), world.Module("TGCUSAGE.TXT"));
   ASSERT_GE(lines.size(), 6u);
   EXPECT_EQ(lines[5].substr(0, 33), "Gareth the Bold        20        ") << lines[5];
 }

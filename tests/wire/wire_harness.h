@@ -229,6 +229,7 @@ struct WireVisit {
     ScriptTheVisitsLuck(random);
     c.screen.clock = &watched;
     c.random = &random;
+    c.disk = &SystemFileSystem();
   }
   // A test that stopped half-way still lets the reader see the end.
   ~WireVisit() {
