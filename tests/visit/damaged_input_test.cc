@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "common/text_files.h"
-#include "tests/support/write_faults.h"
 #include "tests/visit/visit_world.h"
 
 namespace {
@@ -195,7 +194,7 @@ TEST(FailedBackup, IsSaidLoggedAndEndsTheVisitOnItsErrorNumber) {
     std::string backup;  // the last good backup when the disk fills
     auto fill = [&] {
       backup = ReadBytes(world.Module("TGCBACK.DAT"));
-      ArmWriteFault("TGCBACK");
+      run.t.disk.Fail(DiskCall::Write, "TGCBACK");
     };
     if (*k.from) {
       run.door.When(k.from, fill);
@@ -205,12 +204,11 @@ TEST(FailedBackup, IsSaidLoggedAndEndsTheVisitOnItsErrorNumber) {
     CaptureStderr();
     int code = run.Run(world, LeaveAtOnce);
     std::string err = GetCapturedStderr();
-    int failed = FailedWrites();
-    DisarmWriteFault();
+    size_t failed = run.t.disk.Failures().size();
 
     const std::string said =
         "cannot copy the day book to " + world.Module("TGCBACK.DAT") + ": No space left on device";
-    EXPECT_GT(failed, 0);
+    EXPECT_GT(failed, 0u);
     EXPECT_EQ(code, ENOSPC);
     EXPECT_EQ(err, "TGCASINO: " + said + "\n");
     EXPECT_EQ(world.LogTexts(), std::vector<std::string>{said});

@@ -6,7 +6,6 @@
 #include <cerrno>
 
 #include "common/text_files.h"
-#include "tests/support/write_faults.h"
 #include "tests/visit/visit_world.h"
 
 namespace {
@@ -148,11 +147,12 @@ TEST(SharedJackpot, AVisitCutShortKeepsItsCoinsAndItsWin) {
     VisitRun a;
     ScriptDraws(a, k.keys, k.reels);
     a.door.EndWhenKeysRunOut = k.failingFile == nullptr;
-    if (k.failingFile) a.door.When("into the machine.", [&] { ArmWriteFault(k.failingFile); });
+    if (k.failingFile) {
+      a.door.When("into the machine.", [&] { a.t.disk.Fail(DiskCall::Write, k.failingFile); });
+    }
     CaptureStderr();
     int code = a.Visit(j.world, Gareth, k.keys);
     GetCapturedStderr();
-    DisarmWriteFault();
     EXPECT_EQ(code, k.exitCode);
     EXPECT_FALSE(a.outOfKeys) << a.Out();
     CasinoConfig after = j.world.Config();

@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "common/text_files.h"
-#include "tests/support/write_faults.h"
 #include "tests/visit/visit_world.h"
 
 namespace {
@@ -75,19 +74,18 @@ TEST(LastStepsFail, TheErrorNumberIsTheExitCode) {
     VisitRun run;
     WriteSampleInfo(world.w, 1, Gareth, true);
     if (k.fromClosing) {
-      run.door.AtClosingScreen = [&] { ArmWriteFault(k.file); };
+      run.door.AtClosingScreen = [&] { run.t.disk.Fail(DiskCall::Write, k.file); };
     } else {
-      ArmWriteFault(k.file);
+      run.t.disk.Fail(DiskCall::Write, k.file);
     }
     run.door.EndWhenKeysRunOut = k.kitEnds;
     CaptureStderr();
     int code = run.Run(world, k.kitEnds ? "\r\r\r" : LeaveAtOnce);
     std::string err = GetCapturedStderr();
-    int failed = FailedWrites();
-    DisarmWriteFault();
+    size_t failed = run.t.disk.Failures().size();
     const std::string path = world.Tarn(k.file);
     const std::string said = "cannot write " + path + ": No space left on device";
-    EXPECT_GT(failed, 0);
+    EXPECT_GT(failed, 0u);
     EXPECT_EQ(code, ENOSPC);
     EXPECT_EQ(err, "TGCASINO: " + said + "\n");
     EXPECT_EQ(world.LogTexts(), std::vector<std::string>{said});
@@ -115,11 +113,11 @@ TEST(LastStepsFail, EveryFailureIsSaidOnceAndTheFirstDecides) {
   // The caller's time runs out in the hall; from then on PLAYER.DAT cannot
   // be written: both exit steps that save the record fail.
   run.door.EndWhenKeysRunOut = true;
-  run.door.When("What is your choice?", [] { ArmWriteFault("PLAYER.DAT", EIO); });
+  run.door.When("What is your choice?",
+                [&] { run.t.disk.Fail(DiskCall::Write, "PLAYER.DAT", EIO); });
   CaptureStderr();
   int code = run.Run(world, "\r\r\r");
   std::string err = GetCapturedStderr();
-  DisarmWriteFault();
   const std::string said = "cannot write " + world.Tarn("PLAYER.DAT") + ": Input/output error";
   EXPECT_EQ(code, EIO);
   EXPECT_EQ(err, "TGCASINO: " + said + "\nTGCASINO: " + said + "\n");
