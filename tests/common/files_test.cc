@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -221,6 +222,53 @@ TEST(CopyFile, ACopyCutShortByACrashLeavesNoTarget) {
   // The next backup finds the name free and copies every byte.
   ASSERT_TRUE(CopyFile(SystemFileSystem(), dir.file("TGCPLAY.DAT"), dir.file("TGCBACK.DAT")));
   EXPECT_EQ(ReadBytes(dir.file("TGCBACK.DAT")), bytes);
+}
+
+}  // namespace
+
+namespace {
+
+// The copy goes into place by a hard link, so it never replaces a target
+// that appeared meanwhile. A file system without hard links (EPERM) still
+// gets the copy, by a rename; a target that appeared (EEXIST) is left alone.
+// Either way no temporary file stays.
+TEST(CopyFile, ALinkRefusedFallsBackToARenameUnlessTheTargetAppeared) {
+  struct Case {
+    int error;
+    bool copied;
+  } cases[] = {{EPERM, true}, {EEXIST, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::strerror(k.error));
+    TempDir dir;
+    WriteBytes(dir.file("TGCPLAY.DAT"), "the day book");
+    FaultyFileSystem disk(SystemFileSystem());
+    disk.Fail(DiskCall::Link, "TGCBACK.DAT", k.error);
+    errno = 0;
+    EXPECT_EQ(CopyFile(disk, dir.file("TGCPLAY.DAT"), dir.file("TGCBACK.DAT")), k.copied);
+    EXPECT_EQ(disk.Failures().size(), 1u);
+    if (k.copied) {
+      EXPECT_EQ(ReadBytes(dir.file("TGCBACK.DAT")), "the day book");
+      EXPECT_EQ(Entries(dir), (std::set<std::string>{"TGCBACK.DAT", "TGCPLAY.DAT"}));
+    } else {
+      EXPECT_EQ(errno, EEXIST);
+      EXPECT_EQ(Entries(dir), std::set<std::string>{"TGCPLAY.DAT"});
+    }
+  }
+}
+
+// A copy whose sync or close fails is no copy: false with the error, no
+// target and no temporary file.
+TEST(CopyFile, ASyncOrCloseThatFailsLeavesNoTarget) {
+  for (DiskCall call : {DiskCall::Sync, DiskCall::Close}) {
+    SCOPED_TRACE(NameOf(call));
+    TempDir dir;
+    WriteBytes(dir.file("TGCPLAY.DAT"), "the day book");
+    FaultyFileSystem disk(SystemFileSystem());
+    disk.Fail(call, "TGCBACK.DAT", EIO);
+    EXPECT_FALSE(CopyFile(disk, dir.file("TGCPLAY.DAT"), dir.file("TGCBACK.DAT")));
+    EXPECT_EQ(errno, EIO);
+    EXPECT_EQ(Entries(dir), std::set<std::string>{"TGCPLAY.DAT"});
+  }
 }
 
 }  // namespace

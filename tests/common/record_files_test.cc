@@ -92,3 +92,49 @@ TEST(RecordFiles, UnexpectedFailuresAreIoErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record written or read through a call that fails is an IoError with that
+// call's error and the file's path; a write that never reached the disk
+// leaves the record as it was. A close that fails is reported too: it may be
+// where a network file system says the write was lost.
+TEST(RecordFiles, ACallThatFailsIsAnIoErrorNamingTheFile) {
+  struct Case {
+    DiskCall call;
+    int error;
+    bool write;          // WriteRecord, else ReadRecord
+    const char* action;  // in the error's text
+    const char* after;   // the file's bytes afterwards
+  } cases[] = {
+      {DiskCall::Open, EACCES, true, "open", "AAAABBBB"},
+      {DiskCall::Write, ENOSPC, true, "write", "AAAABBBB"},
+      {DiskCall::Close, EIO, true, "write", "AAAAbbbb"},
+      {DiskCall::Open, EMFILE, false, "open", "AAAABBBB"},
+      {DiskCall::Read, EIO, false, "read", "AAAABBBB"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(NameOf(k.call)) + (k.write ? " of a write" : " of a read"));
+    TempDir dir;
+    const std::string path = dir.file("TGCPLAY.DAT");
+    WriteBytes(path, "AAAABBBB");
+    FaultyFileSystem disk(SystemFileSystem());
+    disk.Fail(k.call, "TGCPLAY.DAT", k.error);
+    try {
+      if (k.write) {
+        WriteRecord(disk, path, 1, "bbbb");
+      } else {
+        ReadRecord(disk, path, 1, 4);
+      }
+      ADD_FAILURE() << "no IoError";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.Code, k.error);
+      EXPECT_EQ(e.Path, path);
+      EXPECT_EQ(std::string(e.what()).rfind(std::string("cannot ") + k.action + " " + path, 0), 0u)
+          << e.what();
+    }
+    EXPECT_EQ(ReadBytes(path), k.after);
+  }
+}
+
+}  // namespace

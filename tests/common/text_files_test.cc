@@ -135,3 +135,56 @@ TEST(TextFiles, AWriteProtectedDirectoryRefusesTheRewrite) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whichever step of a replacement fails (the temporary file's creation, a
+// write, its sync, its close, the rename over the old file), the error is
+// that step's and names the file, the old file stays as it was, and no
+// temporary file is left.
+TEST(TextFiles, AReplacementFailingAtAnyStepKeepsTheOldFileAndNoTemporary) {
+  struct Case {
+    DiskCall call;
+    int error;
+  } cases[] = {
+      {DiskCall::Open, EACCES}, {DiskCall::Write, ENOSPC}, {DiskCall::Sync, EIO},
+      {DiskCall::Close, EIO},   {DiskCall::Rename, EROFS},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(NameOf(k.call));
+    TempDir dir;
+    WriteBytes(dir.file("CASINO.DAT"), "old\r\n");
+    FaultyFileSystem disk(SystemFileSystem());
+    disk.Fail(k.call, "CASINO.DAT", k.error);
+    try {
+      WriteTextLinesAtomically(disk, dir.file("CASINO.DAT"), {"new"});
+      ADD_FAILURE() << "no IoError";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.Code, k.error);
+      EXPECT_EQ(e.Path, dir.file("CASINO.DAT"));
+    }
+    EXPECT_EQ(disk.Failures().size(), 1u);
+    EXPECT_EQ(ReadBytes(dir.file("CASINO.DAT")), "old\r\n");
+    EXPECT_EQ(Entries(dir), std::set<std::string>{"CASINO.DAT"});
+  }
+}
+
+// A read that fails is an IoError naming the file, never a file read as
+// shorter than it is.
+TEST(TextFiles, AReadThatFailsIsAnIoError) {
+  TempDir dir;
+  WriteBytes(dir.file("CASINO.DAT"), std::string(200'000, 'x'));
+  FaultyFileSystem disk(SystemFileSystem());
+  disk.FailOnce(DiskCall::Read, "CASINO.DAT", EIO);
+  try {
+    ReadTextLines(disk, dir.file("CASINO.DAT"));
+    ADD_FAILURE() << "no IoError";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.Code, EIO);
+    EXPECT_EQ(e.Path, dir.file("CASINO.DAT"));
+  }
+  // Failing once, the next read goes through.
+  EXPECT_EQ(ReadWholeFile(disk, dir.file("CASINO.DAT")).size(), 200'000u);
+}
+
+}  // namespace

@@ -103,6 +103,30 @@ TEST(LastStepsFail, TheErrorNumberIsTheExitCode) {
   }
 }
 
+// The INFO write-back is synced before it replaces TARN's file: a sync that
+// fails (the disk says the data did not reach it) is a failed write-back.
+// TARN keeps its own file, the record is still saved, and the exit code is
+// the error's.
+TEST(LastStepsFail, AFailedSyncOfTheInfoWriteBackKeepsTarnsFile) {
+  VisitWorld world;
+  VisitRun run;
+  WriteSampleInfo(world.w, 1, Gareth, true);
+  run.t.disk.Fail(DiskCall::Sync, "INFO.1", EIO);
+  CaptureStderr();
+  int code = run.Run(world, LeaveAtOnce);
+  std::string err = GetCapturedStderr();
+  const std::string said = "cannot write " + world.Tarn("INFO.1") + ": Input/output error";
+  EXPECT_EQ(code, EIO);
+  EXPECT_EQ(err, "TGCASINO: " + said + "\n");
+  EXPECT_EQ(world.LogTexts(), std::vector<std::string>{said});
+  EXPECT_EQ(run.t.disk.Failures().size(), 1u);
+  EXPECT_EQ(ReadTextLines(SystemFileSystem(), world.Tarn("INFO.1"))[4], "60");
+  EXPECT_EQ(world.PlayerOnDisk(Gareth).On_Now, 0);
+  for (const auto& e : fs::directory_iterator(world.w.TarnDir))
+    EXPECT_EQ(e.path().filename().string().find(".INFO.1."), std::string::npos)
+        << "temporary file left: " << e.path();
+}
+
 // Several failures in one run: each is said and logged once, and the first
 // one, the cause, is the exit code. After the kit's own end both exit steps
 // write PLAYER.DAT.
