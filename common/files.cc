@@ -29,8 +29,7 @@ constexpr size_t kCopyBlock = 65535;
 
 std::string ResolveName(FileSystem& disk, const std::string& name) {
   FileStatus st;
-  if (name.empty()) return name;
-  if (int code = disk.LinkStatus(name, st); code != ENOENT) return name;
+  if (name.empty() || disk.LinkStatus(name, st) != ENOENT) return name;
   std::string directory = DirectoryOf(name);
   std::string leaf = name.substr(directory.size());
   if (leaf.empty()) return name;
