@@ -10,21 +10,10 @@
 
 #include "common/file_system.h"
 
+// The calls of a FileSystem, one each.
 enum class DiskCall {
-  Open,
-  Read,
-  Write,
-  Sync,
-  Close,
-  OpenStatus,
-  ChangePermissions,
-  Status,
-  LinkStatus,
-  Rename,
-  Link,
-  Remove,
-  List,
-  CheckWriteAccess,
+  Open, Read, Write, Sync, Close, OpenStatus, ChangePermissions,
+  Status, LinkStatus, Rename, Link, Remove, List, CheckWriteAccess,
 };
 const char* NameOf(DiskCall call);
 
