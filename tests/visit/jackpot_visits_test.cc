@@ -200,7 +200,9 @@ TEST(SharedJackpot, AFailedRenameOfTheReplacementLeavesTheOldFile) {
     EXPECT_EQ(j.world.LogTexts(), std::vector<std::string>(k.failures, said));
     EXPECT_EQ(a.t.disk.Failures().size(), static_cast<size_t>(k.failures));
     EXPECT_EQ(j.world.Config().JackpotAmount, k.jackpot);
-    if (k.jackpot == 1'000) EXPECT_EQ(ReadBytes(config), before);
+    if (k.jackpot == 1'000) {
+      EXPECT_EQ(ReadBytes(config), before);
+    }
     EXPECT_EQ(j.world.PlayerOnDisk(Gareth).GoldInHand, SamplePlayers()[Gareth].GoldInHand - 50);
     for (const auto& e : std::filesystem::directory_iterator(j.world.w.CasinoDir)) {
       std::string name = e.path().filename().string();
