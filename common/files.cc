@@ -1,19 +1,13 @@
 #include "common/files.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <initializer_list>
 #include <new>
 #include <string_view>
+#include <vector>
 
 #include "common/paths.h"
-#include "common/posix_io.h"
 #include "platform/system/program_end.h"
 
 namespace {
@@ -33,54 +27,59 @@ constexpr size_t kCopyBlock = 65535;
 
 }  // namespace
 
-std::string ResolveName(const std::string& name) {
-  struct stat st{};
-  if (name.empty() || lstat(name.c_str(), &st) == 0 || errno != ENOENT) return name;
+std::string ResolveName(FileSystem& disk, const std::string& name) {
+  FileStatus st;
+  if (name.empty() || disk.LinkStatus(name, st) != ENOENT) return name;
   std::string directory = DirectoryOf(name);
   std::string leaf = name.substr(directory.size());
   if (leaf.empty()) return name;
-  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (!dir) return name;
+  std::vector<std::string> entries;
+  if (disk.List(directory, entries) != 0) return name;
   // Several spellings may exist; the first in byte order wins, so every node
   // picks the same one.
   std::string best;
-  while (dirent* entry = readdir(dir)) {
-    std::string_view found = entry->d_name;
+  for (const std::string& found : entries) {
     if (SameIgnoringCase(found, leaf) && (best.empty() || found < best)) best = found;
   }
-  closedir(dir);
   return best.empty() ? name : directory + best;
 }
 
-bool FileExists(const std::string& name) {
-  struct stat st{};
-  return lstat(ResolveName(name).c_str(), &st) == 0;
+bool FileExists(FileSystem& disk, const std::string& name) {
+  FileStatus st;
+  return disk.LinkStatus(ResolveName(disk, name), st) == 0;
 }
 
-bool FileOpenable(const std::string& name) {
-  int fd = OpenRetrying(ResolveName(name), O_RDONLY | O_NONBLOCK);
-  if (fd < 0) return false;
+bool FileOpenable(FileSystem& disk, const std::string& name) {
+  OpenFile file;
+  if (disk.Open(ResolveName(disk, name), OpenMode::Look, file) != 0) return false;
   // A directory opens on Linux, but it is no file to read.
-  struct stat st{};
-  bool isFile = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
-  close(fd);
-  return isFile;
+  FileStatus st;
+  return disk.OpenStatus(file, st) == 0 && st.Type != FileType::Directory;
 }
 
-void DeleteFile(const std::string& name) {
-  if (!FileOpenable(name)) return;
-  std::string path = ResolveName(name);
+uint64_t FileSize(FileSystem& disk, const std::string& name) {
+  const std::string path = ResolveName(disk, name);
+  FileStatus st;
+  if (int code = disk.Status(path, st)) ThrowIoError(code, path, "read the size of");
+  return st.Size;
+}
+
+void DeleteFile(FileSystem& disk, const std::string& name) {
+  if (!FileOpenable(disk, name)) return;
+  std::string path = ResolveName(disk, name);
   // Gone already (another node erased it first) is what was asked for.
-  if (unlink(path.c_str()) != 0 && errno != ENOENT) ThrowIoError(errno, path, "erase");
+  int code = disk.Remove(path);
+  if (code != 0 && code != ENOENT) ThrowIoError(code, path, "erase");
 }
 
-uint8_t TryDeleteFile(const std::string& name) {
-  if (!FileExists(name)) return 255;
-  return unlink(ResolveName(name).c_str()) == 0 ? 0 : 1;
+Deletion TryDeleteFile(FileSystem& disk, const std::string& name) {
+  if (!FileExists(disk, name)) return Deletion::Missing;
+  return disk.Remove(ResolveName(disk, name)) == 0 ? Deletion::Erased : Deletion::Failed;
 }
 
-bool CopyFile(const std::string& source, const std::string& target, uint64_t limit) {
-  std::string from = ResolveName(source);
+bool CopyFile(FileSystem& disk, const std::string& source, const std::string& target,
+              uint64_t limit) {
+  std::string from = ResolveName(disk, source);
   std::string buffer;
   try {
     buffer.resize(kCopyBlock);
@@ -89,72 +88,60 @@ bool CopyFile(const std::string& source, const std::string& target, uint64_t lim
     errno = ENOMEM;
     return false;
   }
-  int in = OpenRetrying(from, O_RDONLY);
-  if (in < 0) return false;
-  // Every failure leaves errno saying why, whatever the clean-up did to it.
-  auto refuse = [](int code, std::initializer_list<int> fds) {
-    for (int fd : fds) close(fd);
+  // Every failure leaves errno saying why.
+  auto refuse = [](int code) {
     errno = code;
     return false;
   };
-  struct stat st{};
-  if (fstat(in, &st) != 0) return refuse(errno, {in});
-  if (S_ISDIR(st.st_mode)) return refuse(EISDIR, {in});
-  if (FileExists(target)) return refuse(EEXIST, {in});
+  OpenFile in;
+  if (int code = disk.Open(from, OpenMode::Read, in)) return refuse(code);
+  FileStatus st;
+  if (int code = disk.OpenStatus(in, st)) return refuse(code);
+  if (st.Type == FileType::Directory) return refuse(EISDIR);
+  if (FileExists(disk, target)) return refuse(EEXIST);
   // The copy is made under a temporary name and linked into place whole, so
   // a node that stops half-way never leaves a truncated target; the link,
   // like O_EXCL, never replaces a target that appeared meanwhile.
-  std::string temp;
-  int out = CreateTempBeside(target, temp);
-  if (out < 0) return refuse(errno, {in});
+  OpenFile out;
+  if (int code = CreateTempBeside(disk, target, out)) return refuse(code);
+  const std::string temp = out.Path;
   auto abandon = [&](int code) {
-    refuse(code, {in, out});
-    unlink(temp.c_str());
-    errno = code;
+    in.Fd.Reset();
+    out.Fd.Reset();
+    disk.Remove(temp);
+    return refuse(code);
   };
   uint64_t left = limit;
   while (left > 0) {
-    ssize_t n = read(in, buffer.data(), static_cast<size_t>(std::min<uint64_t>(buffer.size(), left)));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int code = errno;
+    size_t got = 0;
+    size_t want = static_cast<size_t>(std::min<uint64_t>(buffer.size(), left));
+    if (int code = disk.Read(in, buffer.data(), want, -1, got)) {
       abandon(code);
       ThrowIoError(code, from, "read");
     }
-    if (n == 0) break;
-    if (!WriteAll(out, buffer.data(), static_cast<size_t>(n))) {
-      abandon(errno != 0 ? errno : 101);
-      return false;
-    }
-    left -= static_cast<uint64_t>(n);
+    if (got == 0) break;
+    if (int code = WriteWhole(disk, out, std::string_view(buffer.data(), got)))
+      return abandon(code);
+    left -= got;
   }
-  close(in);
-  int code = 0;
-  if (fsync(out) != 0) code = errno;
-  if (close(out) != 0 && code == 0) code = errno;
-  if (code == 0 && link(temp.c_str(), target.c_str()) != 0) {
+  in.Fd.Reset();
+  int code = disk.Sync(out);
+  if (int closed = disk.Close(out); code == 0) code = closed;
+  if (code == 0 && (code = disk.Link(temp, target)) != 0) {
     // A file system without hard links still renames; the target was
     // found missing above.
-    code = errno;
-    if (code != EEXIST && !FileExists(target)) code = rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+    if (code != EEXIST && !FileExists(disk, target)) code = disk.Rename(temp, target);
   }
-  unlink(temp.c_str());
+  disk.Remove(temp);
   errno = code;
   return code == 0;
 }
 
-int FileWriteError(const std::string& name) {
-  // O_NONBLOCK: a FIFO or a device under the name must not hold us.
-  int fd = OpenRetrying(ResolveName(name), O_WRONLY | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return errno;
-  close(fd);
-  return 0;
+int FileWriteError(FileSystem& disk, const std::string& name) {
+  OpenFile file;
+  return disk.Open(ResolveName(disk, name), OpenMode::WriteCheck, file);
 }
 
-int DirectoryWriteError(const std::string& directory) {
-  // The effective ids, as the opens that follow use them.
-  if (faccessat(AT_FDCWD, directory.empty() ? "." : directory.c_str(), W_OK | X_OK,
-                AT_EACCESS) != 0)
-    return errno;
-  return 0;
+int DirectoryWriteError(FileSystem& disk, const std::string& directory) {
+  return disk.CheckWriteAccess(directory);
 }

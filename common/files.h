@@ -1,28 +1,35 @@
 #pragma once
-// Data files found in any letter case, tested, erased and copied.
-// Unexpected input/output errors throw IoError
-// (platform/system/program_end.h).
+// Data files found in any letter case, tested, sized, erased and copied,
+// through the disk seam (file_system.h). Unexpected input/output errors
+// throw IoError (platform/system/program_end.h).
 #include <cstdint>
 #include <string>
+
+#include "common/file_system.h"
 
 // An existing entry whose last name component matches name's in any letter
 // case, or name itself when there is none (files are created upper-case).
 // Directories are taken as written. The helpers below that open, test or
 // erase a data file resolve its name this way themselves.
-std::string ResolveName(const std::string& name);
+std::string ResolveName(FileSystem& disk, const std::string& name);
 
-bool FileExists(const std::string& name);
-bool FileOpenable(const std::string& name);
-void DeleteFile(const std::string& name);
-uint8_t TryDeleteFile(const std::string& name);  // 255 missing, 0 erased, 1 failed
+bool FileExists(FileSystem& disk, const std::string& name);
+bool FileOpenable(FileSystem& disk, const std::string& name);
+// The size of the file in bytes, following a link.
+uint64_t FileSize(FileSystem& disk, const std::string& name);
+void DeleteFile(FileSystem& disk, const std::string& name);
+
+enum class Deletion { Missing, Erased, Failed };
+Deletion TryDeleteFile(FileSystem& disk, const std::string& name);
+
 // Copies source to a target that does not exist yet, at most limit bytes
 // of it. False on a failure, with errno saying why (101 for a write that
 // took nothing); a read error of the source is fatal.
-bool CopyFile(const std::string& source, const std::string& target,
+bool CopyFile(FileSystem& disk, const std::string& source, const std::string& target,
               uint64_t limit = UINT64_MAX);
 
 // Whether this process may write: 0 when it may, else the system's error
 // number. An existing file is opened for writing and closed, never changed;
 // a directory is asked whether files can be made in it.
-int FileWriteError(const std::string& name);
-int DirectoryWriteError(const std::string& directory);
+int FileWriteError(FileSystem& disk, const std::string& name);
+int DirectoryWriteError(FileSystem& disk, const std::string& directory);

@@ -1,11 +1,5 @@
 #include "common/leftovers.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "common/locks.h"
 #include "common/owners.h"
 #include "common/paths.h"
@@ -38,21 +32,18 @@ bool IsOurFile(const std::string& leaf, const std::vector<std::string>& names) {
 
 }  // namespace
 
-int RemoveLeftTemporaries(const std::string& directory, const std::vector<std::string>& names) {
-  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (!dir) return 0;
-  std::vector<std::string> gone;
-  while (dirent* entry = readdir(dir)) {
-    std::optional<TempName> temp = ParseTempName(entry->d_name);
-    if (temp && IsOurFile(temp->Leaf, names) && WriterGone(*temp)) gone.push_back(entry->d_name);
-  }
-  closedir(dir);
+int RemoveLeftTemporaries(FileSystem& disk, const std::string& directory,
+                          const std::vector<std::string>& names) {
+  std::vector<std::string> entries;
+  if (disk.List(directory, entries) != 0) return 0;
   int removed = 0;
-  for (const std::string& name : gone) {
-    std::string path = AddBackslash(directory) + name;
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (unlink(path.c_str()) == 0) ++removed;
+  for (const std::string& entry : entries) {
+    std::optional<TempName> temp = ParseTempName(entry);
+    if (!temp || !IsOurFile(temp->Leaf, names) || !WriterGone(*temp)) continue;
+    std::string path = AddBackslash(directory) + entry;
+    FileStatus st;
+    if (disk.LinkStatus(path, st) != 0 || st.Type != FileType::Regular) continue;
+    if (disk.Remove(path) == 0) ++removed;
   }
   return removed;
 }

@@ -12,6 +12,7 @@
 
 #include "common/owners.h"
 #include "common/posix_io.h"
+#include "common/unique_fd.h"
 #include "platform/system/program_end.h"
 
 namespace {
@@ -37,14 +38,14 @@ void LockFile(Clock& clock, const std::string& name) {
   const int64_t start = clock.MonotonicMs();
   for (;;) {
     // Testing and creating in one step: two nodes can never both succeed.
-    int fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
+    UniqueFd fd(open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.Valid()) {
       // The owner goes in with one write, its line end last. A lock whose
       // owner could not be written (a full disk) still locks; it keeps the
       // timed rule.
       const std::string owner = OwnLockBytes();
-      if (!owner.empty()) WriteAll(fd, owner.data(), owner.size());
-      if (close(fd) != 0) ThrowIoError(errno, lock, "create the lock file");
+      if (!owner.empty()) WriteAll(fd.Get(), owner.data(), owner.size());
+      if (int code = fd.Close()) ThrowIoError(code, lock, "create the lock file");
       return;
     }
     if (errno == EINTR) continue;
@@ -117,30 +118,23 @@ LockLook BreakJudged(int fd, const std::string& lockPath, const struct stat& jud
 }  // namespace
 
 LockLook BreakAbandonedLock(const std::string& lockPath, bool timedRuleDue) {
-  int fd = OpenRetrying(lockPath, O_RDONLY | O_NONBLOCK);
-  if (fd < 0) {
+  UniqueFd fd(OpenRetrying(lockPath, O_RDONLY | O_NONBLOCK));
+  if (!fd.Valid()) {
     if (errno == ENOENT) return LockLook::Gone;
     // A lock that cannot be read names no owner: its age alone decides.
     if (!timedRuleDue || !LockLeftBehind(lockPath)) return LockLook::Standing;
     return Erase(lockPath);
   }
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
+  if (fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    fd.Reset();
     if (!timedRuleDue || !LockLeftBehind(lockPath)) return LockLook::Standing;
     return Erase(lockPath);
   }
-  std::optional<FileOwner> owner = ReadOwner(fd);
+  std::optional<FileOwner> owner = ReadOwner(fd.Get());
   bool abandoned = (owner && OwnerGone(*owner)) || (timedRuleDue && StoodBreakTime(st));
-  LockLook look = LockLook::Standing;
-  try {
-    if (abandoned) look = BreakJudged(fd, lockPath, st);
-  } catch (...) {
-    close(fd);
-    throw;
-  }
-  close(fd);  // lets go of the flock too
-  return look;
+  // Closing the descriptor, on the way out, lets go of the flock too.
+  return abandoned ? BreakJudged(fd.Get(), lockPath, st) : LockLook::Standing;
 }
 
 bool EraseAbandonedLock(const std::string& lockPath) {

@@ -1,12 +1,8 @@
 #include "common/module_log.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "common/files.h"
-#include "common/posix_io.h"
 
 std::string ModuleLogLine(Clock& clock, int node, const std::string& text) {
   DateTime now = clock.Now();
@@ -16,7 +12,7 @@ std::string ModuleLogLine(Clock& clock, int node, const std::string& text) {
   return stamp + text;
 }
 
-bool AppendModuleLog(const std::string& directory, Clock& clock, int node,
+bool AppendModuleLog(FileSystem& disk, const std::string& directory, Clock& clock, int node,
                      const std::string& text) {
   std::string line = ModuleLogLine(clock, node, text);
   // One entry is one line, whatever the text held.
@@ -24,10 +20,8 @@ bool AppendModuleLog(const std::string& directory, Clock& clock, int node,
     if (ch == '\r' || ch == '\n') ch = ' ';
   }
   line += "\r\n";
-  int fd = OpenRetrying(ResolveName(directory + ModuleLogName), O_WRONLY | O_APPEND | O_CREAT,
-                        0666);
-  if (fd < 0) return false;
-  bool written = WriteAll(fd, line.data(), line.size());
-  close(fd);
-  return written;
+  OpenFile log;
+  if (disk.Open(ResolveName(disk, directory + ModuleLogName), OpenMode::Append, log) != 0)
+    return false;
+  return WriteWhole(disk, log, line) == 0;
 }

@@ -4,6 +4,7 @@
 // throws a door's stderr away. Several nodes append to it at once.
 #include <string>
 
+#include "common/file_system.h"
 #include "platform/system/clock.h"
 
 inline constexpr const char* ModuleLogName = "TGCASINO.LOG";
@@ -15,5 +16,5 @@ std::string ModuleLogLine(Clock& clock, int node, const std::string& text);
 // One write of a file opened for appending, so lines of several nodes never
 // mix. The log must never turn the error it records into another one: a
 // log that cannot be written is given up on, and false is returned.
-bool AppendModuleLog(const std::string& directory, Clock& clock, int node,
+bool AppendModuleLog(FileSystem& disk, const std::string& directory, Clock& clock, int node,
                      const std::string& text);

@@ -1,6 +1,6 @@
 #pragma once
-// Small wrappers over the POSIX calls the file helpers share: retried on
-// EINTR, whole transfers or a clear failure.
+// Small wrappers over the POSIX calls of the machine's file system and of
+// the lock files: retried on EINTR, whole transfers or a clear failure.
 #include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cstddef>
 #include <string>
-
-#include "common/owners.h"
 
 inline int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
   int fd;
@@ -32,16 +30,4 @@ inline bool WriteAll(int fd, const char* data, size_t size, off_t offset = -1) {
     if (offset >= 0) offset += n;
   }
   return true;
-}
-
-// Creates a new file beside target, for contents that go into place whole by
-// a rename or a link; sets temp to its name (TempNameBeside: the host, the
-// pid and a counter keep the names of nodes and of successive writes apart,
-// and tell whether a writer is gone). -1 with errno on failure.
-inline int CreateTempBeside(const std::string& target, std::string& temp) {
-  for (int attempt = 0;; ++attempt) {
-    temp = TempNameBeside(target);
-    int fd = OpenRetrying(temp, O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd >= 0 || errno != EEXIST || attempt >= 100) return fd;
-  }
 }

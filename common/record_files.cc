@@ -1,62 +1,47 @@
 #include "common/record_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "common/files.h"
-#include "common/posix_io.h"
 #include "common/text_files.h"
 #include "platform/system/program_end.h"
 
-std::string ReadRecord(const std::string& name, uint32_t index, uint32_t size) {
-  const std::string path = ResolveName(name);
-  int fd = OpenRetrying(path, O_RDONLY);
-  if (fd < 0) ThrowIoError(errno, path, "open");
+std::string ReadRecord(FileSystem& disk, const std::string& name, uint32_t index, uint32_t size) {
+  const std::string path = ResolveName(disk, name);
+  OpenFile file;
+  if (int code = disk.Open(path, OpenMode::Read, file)) ThrowIoError(code, path, "open");
   std::string record(size, '\0');
-  off_t offset = static_cast<off_t>(index) * size;
+  const int64_t offset = int64_t{index} * size;
   size_t got = 0;
   while (got < size) {
-    ssize_t n = pread(fd, record.data() + got, size - got, offset + static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // A record the file does not hold whole is a short read, never zeros.
-      int code = n < 0 ? errno : 100;
-      close(fd);
+    size_t n = 0;
+    // A record the file does not hold whole is a short read, never zeros.
+    if (int code =
+            disk.Read(file, record.data() + got, size - got, offset + static_cast<int64_t>(got), n))
       ThrowIoError(code, path, "read");
-    }
-    got += static_cast<size_t>(n);
+    if (n == 0) ThrowIoError(ShortReadError, path, "read");
+    got += n;
   }
-  close(fd);
   return record;
 }
 
-void WriteRecord(const std::string& name, uint32_t index, const std::string& bytes) {
-  const std::string path = ResolveName(name);
-  int fd = OpenRetrying(path, O_WRONLY | O_CREAT, 0666);
-  if (fd < 0) ThrowIoError(errno, path, "open");
-  off_t offset = static_cast<off_t>(index) * static_cast<off_t>(bytes.size());
-  if (!WriteAll(fd, bytes.data(), bytes.size(), offset)) {
-    int code = errno != 0 ? errno : 101;
-    close(fd);
-    ThrowIoError(code, path, "write");
-  }
-  if (close(fd) != 0) ThrowIoError(errno, path, "write");
+void WriteRecord(FileSystem& disk, const std::string& name, uint32_t index,
+                 const std::string& bytes) {
+  const std::string path = ResolveName(disk, name);
+  OpenFile file;
+  if (int code = disk.Open(path, OpenMode::WriteInPlace, file)) ThrowIoError(code, path, "open");
+  const int64_t offset = int64_t{index} * static_cast<int64_t>(bytes.size());
+  if (int code = WriteWhole(disk, file, bytes, offset)) ThrowIoError(code, path, "write");
+  if (int code = disk.Close(file)) ThrowIoError(code, path, "write");
 }
 
-uint32_t RecordCount(const std::string& name, uint32_t size) {
-  const std::string path = ResolveName(name);
-  struct stat st{};
-  if (stat(path.c_str(), &st) != 0) ThrowIoError(errno, path, "read the size of");
+uint32_t RecordCount(FileSystem& disk, const std::string& name, uint32_t size) {
+  uint64_t bytes = FileSize(disk, name);
   if (size == 0) return 0;
-  return static_cast<uint32_t>(static_cast<uint64_t>(st.st_size) / size);
+  return static_cast<uint32_t>(bytes / size);
 }
 
-std::vector<std::string> ReadRecords(const std::string& name, uint32_t size,
+std::vector<std::string> ReadRecords(FileSystem& disk, const std::string& name, uint32_t size,
                                      uint32_t maxRecords) {
-  const std::string bytes = ReadWholeFile(name, uint64_t{size} * maxRecords);
+  const std::string bytes = ReadWholeFile(disk, name, uint64_t{size} * maxRecords);
   std::vector<std::string> records;
   for (size_t at = 0; size > 0 && at + size <= bytes.size(); at += size)
     records.push_back(bytes.substr(at, size));

@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "common/file_system.h"
+
 // Fixed-size records written in place, whole. Reading a record that the file
 // does not hold whole is a short read (IoError 100).
-std::string ReadRecord(const std::string& name, uint32_t index, uint32_t size);
-void WriteRecord(const std::string& name, uint32_t index, const std::string& bytes);
-uint32_t RecordCount(const std::string& name, uint32_t size);
+std::string ReadRecord(FileSystem& disk, const std::string& name, uint32_t index, uint32_t size);
+void WriteRecord(FileSystem& disk, const std::string& name, uint32_t index,
+                 const std::string& bytes);
+uint32_t RecordCount(FileSystem& disk, const std::string& name, uint32_t size);
 // Every whole record of the file, read in one pass, or only its first
 // maxRecords; a partial record at the end is left out.
-std::vector<std::string> ReadRecords(const std::string& name, uint32_t size,
+std::vector<std::string> ReadRecords(FileSystem& disk, const std::string& name, uint32_t size,
                                      uint32_t maxRecords = UINT32_MAX);

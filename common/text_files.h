@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "common/file_system.h"
+
 // The whole file as bytes, or only its first limit bytes.
-std::string ReadWholeFile(const std::string& name, uint64_t limit = UINT64_MAX);
+std::string ReadWholeFile(FileSystem& disk, const std::string& name, uint64_t limit = UINT64_MAX);
 
 // Text files: CR LF lines written, LF-only lines read as well.
-std::vector<std::string> ReadTextLines(const std::string& name);
+std::vector<std::string> ReadTextLines(FileSystem& disk, const std::string& name);
 // Replaces the whole file through a temporary file and a rename.
-void WriteTextLinesAtomically(const std::string& name, const std::vector<std::string>& lines);
-void WriteFileAtomically(const std::string& name, const std::string& bytes);
+void WriteTextLinesAtomically(FileSystem& disk, const std::string& name,
+                              const std::vector<std::string>& lines);
+void WriteFileAtomically(FileSystem& disk, const std::string& name, const std::string& bytes);

@@ -1,8 +1,10 @@
 #include "editor/editor.h"
 
-Editor MakeEditor(Console& console, const std::string& programDirectory, int pausePercent) {
+Editor MakeEditor(Console& console, FileSystem& disk, const std::string& programDirectory,
+                  int pausePercent) {
   Editor e;
   e.console = &console;
+  e.disk = &disk;
   e.screen.out = &console;
   e.screen.keys = &console;
   e.screen.clock = &console.clock();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/file_system.h"
 #include "common/records.h"
 #include "common/screen.h"
 #include "platform/dialogs/console.h"
@@ -14,6 +15,7 @@ inline constexpr const char* DayBookFileName = "TGCPLAY.DAT";
 
 struct Editor {
   Console* console = nullptr;
+  FileSystem* disk = nullptr;    // every file the editor reads or writes
   Screen screen;                 // the helpers draw on the console
   std::string ProgramDirectory;  // where TGCEDIT lives, with its trailing "/"
   std::string DataDirectory;     // line 1 of TGCEDIT.CFG, with its trailing "/"
@@ -24,8 +26,10 @@ struct Editor {
   CasinoPlayer SearchRecord;     // the record the name search looks at
 };
 
-// An editor on a console: colour codes on, pauses scaled by pausePercent.
-Editor MakeEditor(Console& console, const std::string& programDirectory, int pausePercent);
+// An editor on a console and a file system: colour codes on, pauses scaled
+// by pausePercent.
+Editor MakeEditor(Console& console, FileSystem& disk, const std::string& programDirectory,
+                  int pausePercent);
 
 // The fixed waits of the editor ("3-second delay"), scaled like every pause;
 // a signal ends the program even here.

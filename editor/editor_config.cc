@@ -15,16 +15,16 @@ std::string ConfigPath(const Editor& e) { return e.ProgramDirectory + EditorStar
 
 void LoadEditorConfig(Editor& e) {
   const std::string config = ConfigPath(e);
-  if (!FileExists(config)) {
+  if (!FileExists(*e.disk, config)) {
     // As long as the paths INSTALL takes: 60 was a DOS limit.
     std::string answer = PromptString(*e.console, "Enter dir. path to T.G. Casino IGM",
                                       " Installation ", "", MaxPromptLength, false);
     // Stored absolute: the sysop types a path from where he stands, and the
     // editor reads it from any directory later. Empty stays empty: the
     // program directory itself.
-    WriteTextLinesAtomically(config, {AbsoluteDirectory(answer)});
+    WriteTextLinesAtomically(*e.disk, config, {AbsoluteDirectory(answer)});
   }
-  std::vector<std::string> lines = ReadTextLines(config);
+  std::vector<std::string> lines = ReadTextLines(*e.disk, config);
   e.DataDirectory = AddBackslash(lines.empty() ? std::string() : lines.front());
 }
 

@@ -39,7 +39,7 @@ std::string CreditsText(const Editor& e) {
          "|The sysop's day-book editor of the TARN Gambling Casino,"
          "|for the Linux build of TGCASINO v2.30.||" +
          "v1.10 released officially on:  " + "September 04th, 2008." + "  ||" +
-         "Database Path: " + ResolveName(DatabasePath(e));
+         "Database Path: " + ResolveName(*e.disk, DatabasePath(e));
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ int RunEditor(Editor& e) {
   LoadEditorConfig(e);
   // Only a lock left behind goes: a node may hold the day book right now.
   CleanStaleDatabaseLock(e);
-  if (!FileExists(DatabasePath(e))) {
+  if (!FileExists(*e.disk, DatabasePath(e))) {
     SayDatabaseMissing(e);
     return 0;
   }

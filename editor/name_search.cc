@@ -15,7 +15,7 @@ bool SearchMatches(const Editor& e, const CasinoPlayer& p, const std::string& se
 }
 
 void SearchByName(Editor& e) {
-  if (!FileExists(DatabasePath(e))) return;
+  if (!FileExists(*e.disk, DatabasePath(e))) return;
   std::string answer = PromptString(*e.console, " Enter full or partial name: ", " Player Search ",
                                     "", 50, false);
   std::string searchText = UpperCase(answer);

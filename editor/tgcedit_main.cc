@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_system.h"
 #include "common/paths.h"
 #include "editor/editor_run.h"
 #include "platform/dialogs/console.h"
@@ -30,8 +31,8 @@ int main(int argc, char** argv) {
     // The console gives the terminal back when it goes, before any error
     // line is written.
     std::unique_ptr<Console> console = OpenConsole(SystemClock());
-    Editor e = MakeEditor(*console, DirectoryOf(OwnProgramPath(argc > 0 ? argv[0] : nullptr)),
-                          options.PausePercent);
+    const std::string directory = DirectoryOf(OwnProgramPath(argc > 0 ? argv[0] : nullptr));
+    Editor e = MakeEditor(*console, SystemFileSystem(), directory, options.PausePercent);
     e.DebugFlag = options.Debug;
     try {
       code = RunEditor(e);

@@ -90,16 +90,17 @@ DropFile ParseDropFile(const std::vector<std::string>& lines, bool door32, const
 }
 
 DropFile ReadDropFile(const std::string& path) {
-  if (!FileExists(path)) throw DropFileError(path + " does not exist");
-  std::vector<std::string> lines = ReadTextLines(ResolveName(path));
+  if (!FileExists(SystemFileSystem(), path)) throw DropFileError(path + " does not exist");
+  std::vector<std::string> lines =
+      ReadTextLines(SystemFileSystem(), ResolveName(SystemFileSystem(), path));
   std::string first = lines.empty() ? "" : Trimmed(lines[0]);
   bool door32 = IsDoor32Name(path) || (first.size() == 1 && first[0] >= '0' && first[0] <= '2');
   return ParseDropFile(lines, door32, path);
 }
 
 int FindTarnPlayer(const std::string& tarnDir, const DropFile& drop) {
-  std::vector<std::string> records =
-      ReadRecords(ResolveName(tarnDir + "PLAYER.DAT"), HostPlayerSize);
+  std::vector<std::string> records = ReadRecords(
+      SystemFileSystem(), ResolveName(SystemFileSystem(), tarnDir + "PLAYER.DAT"), HostPlayerSize);
   size_t count = std::min<size_t>(records.size(), 256);
   auto find = [&](const std::string& wanted, auto field) {
     if (wanted.empty()) return -1;

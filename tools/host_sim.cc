@@ -32,7 +32,8 @@ std::string ReplaceStar(std::string word, int node) {
 }  // namespace
 
 std::string FindModuleCommand(const std::string& tarnDir) {
-  std::vector<std::string> lines = ReadTextLines(ResolveName(tarnDir + "3RDPARTY.DAT"));
+  std::vector<std::string> lines =
+      ReadTextLines(SystemFileSystem(), ResolveName(SystemFileSystem(), tarnDir + "3RDPARTY.DAT"));
   std::vector<std::string> entries;
   for (const std::string& line : lines)
     if (!line.empty() && line[0] != ';') entries.push_back(line);
@@ -54,7 +55,7 @@ HostResult RunVisitAsHost(const std::string& tarnDir, const HostVisit& visit) {
   std::string infoPath = tarnDir + "INFO." + std::to_string(visit.Node);
   std::vector<std::string> infoLines = FormatNodeInfo(info, info.Minutes);
   if (!visit.MinutesLine.empty()) infoLines[4] = visit.MinutesLine;
-  WriteTextLinesAtomically(infoPath, infoLines);
+  WriteTextLinesAtomically(SystemFileSystem(), infoPath, infoLines);
 
   std::vector<std::string> args = ModuleCommandLine(tarnDir, visit.Node);
   if (args.empty()) {
@@ -158,6 +159,7 @@ HostResult RunVisitAsHost(const std::string& tarnDir, const HostVisit& visit) {
     waitpid(pid, &status, 0);
     result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
-  if (FileExists(infoPath)) result.InfoAfter = ReadTextLines(infoPath);
+  if (FileExists(SystemFileSystem(), infoPath))
+    result.InfoAfter = ReadTextLines(SystemFileSystem(), infoPath);
   return result;
 }

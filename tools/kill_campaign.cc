@@ -132,7 +132,7 @@ std::set<std::string> KilledStates(const std::string& before, Errand does) {
 // The whole file, or "" when there is none.
 std::string Bytes(const std::string& path) {
   try {
-    return ReadWholeFile(path);
+    return ReadWholeFile(SystemFileSystem(), path);
   } catch (const IoError&) {
     return "";
   }
@@ -164,7 +164,7 @@ class Campaign {
   Campaign(const std::string& root, const std::string& program, const CampaignOptions& options)
       : w_(MakeSampleWorld(root, program)), options_(options), random_(options.Seed) {
     original_ = Bytes(w_.TarnDir + "PLAYER.DAT");
-    config_ = ReadTextLines(w_.CasinoDir + "CASINO.DAT");
+    config_ = ReadTextLines(SystemFileSystem(), w_.CasinoDir + "CASINO.DAT");
     day_ = LocalToday();
   }
 
@@ -324,7 +324,7 @@ class Campaign {
   // Every coin a survivor fed is in the jackpot, and none that was not
   // paid; the other lines are as they were.
   void CheckConfig() {
-    std::vector<std::string> lines = ReadTextLines(w_.CasinoDir + "CASINO.DAT");
+    std::vector<std::string> lines = ReadTextLines(SystemFileSystem(), w_.CasinoDir + "CASINO.DAT");
     if (lines.size() != config_.size()) {
       Fault("CASINO.DAT has " + std::to_string(lines.size()) + " lines");
       return;

@@ -111,11 +111,11 @@ LoadWorld MakeLoadWorld(const std::string& root, const std::string& program, int
     w.StartRecords.push_back(EncodeHostPlayer(LoadPlayer(k)));
     records += w.StartRecords.back();
   }
-  WriteFileAtomically(w.World.TarnDir + "PLAYER.DAT", records);
-  w.StartConfig = ReadTextLines(w.World.CasinoDir + "CASINO.DAT");
+  WriteFileAtomically(SystemFileSystem(), w.World.TarnDir + "PLAYER.DAT", records);
+  w.StartConfig = ReadTextLines(SystemFileSystem(), w.World.CasinoDir + "CASINO.DAT");
   for (const char* name : {"TARN.EXE", "MARRAGE.DAT", "MARBARD.DAT", "LOGNOW.TXT", "3RDPARTY.DAT"}) {
     std::string path = w.World.TarnDir + name;
-    w.UntouchedFiles.emplace_back(path, ReadWholeFile(path));
+    w.UntouchedFiles.emplace_back(path, ReadWholeFile(SystemFileSystem(), path));
   }
   return w;
 }
@@ -253,7 +253,7 @@ LoadReport CheckLoadWorld(const LoadWorld& world, const std::vector<HostResult>&
   }
 
   // PLAYER.DAT: each visited record as its screens said, nothing else moved.
-  std::string disk = ReadWholeFile(w.TarnDir + "PLAYER.DAT");
+  std::string disk = ReadWholeFile(SystemFileSystem(), w.TarnDir + "PLAYER.DAT");
   if (disk.size() != players * HostPlayerSize) problem("PLAYER.DAT is " + std::to_string(disk.size()) + " bytes");
   for (size_t k = 0; k < players && (k + 1) * HostPlayerSize <= disk.size(); ++k) {
     HostPlayer expected = DecodeHostPlayer(world.StartRecords[k]);
@@ -272,7 +272,7 @@ LoadReport CheckLoadWorld(const LoadWorld& world, const std::vector<HostResult>&
   }
 
   // The day book: one record per visit, each with its gold won or lost.
-  std::string book = ReadWholeFile(w.CasinoDir + "TGCPLAY.DAT");
+  std::string book = ReadWholeFile(SystemFileSystem(), w.CasinoDir + "TGCPLAY.DAT");
   std::map<std::string, CasinoPlayer> byName;
   for (size_t at = 0; at + CasinoPlayerSize <= book.size(); at += CasinoPlayerSize) {
     CasinoPlayer p = DecodeCasinoPlayer(book.substr(at, CasinoPlayerSize));
@@ -293,11 +293,13 @@ LoadReport CheckLoadWorld(const LoadWorld& world, const std::vector<HostResult>&
               std::to_string(accounts[k].WonLost) + "), visits " + std::to_string(p.VisitsToday));
     }
   }
-  if (ReadWholeFile(w.CasinoDir + "TGCBACK.DAT") != book) problem("TGCBACK.DAT is not the day book");
-  if (ReadWholeFile(w.CasinoDir + "TGCTIME.DAT") != EncodeDayStamp(day)) problem("TGCTIME.DAT is not today");
+  if (ReadWholeFile(SystemFileSystem(), w.CasinoDir + "TGCBACK.DAT") != book)
+    problem("TGCBACK.DAT is not the day book");
+  if (ReadWholeFile(SystemFileSystem(), w.CasinoDir + "TGCTIME.DAT") != EncodeDayStamp(day))
+    problem("TGCTIME.DAT is not today");
 
   // The jackpot: every coin fed is in it; the other lines are as made.
-  std::vector<std::string> config = ReadTextLines(w.CasinoDir + "CASINO.DAT");
+  std::vector<std::string> config = ReadTextLines(SystemFileSystem(), w.CasinoDir + "CASINO.DAT");
   if (config.size() != world.StartConfig.size()) {
     problem("CASINO.DAT has " + std::to_string(config.size()) + " lines");
   } else {
@@ -312,7 +314,7 @@ LoadReport CheckLoadWorld(const LoadWorld& world, const std::vector<HostResult>&
   }
 
   for (const auto& [path, bytes] : world.UntouchedFiles)
-    if (ReadWholeFile(path) != bytes) problem(path + " changed");
+    if (ReadWholeFile(SystemFileSystem(), path) != bytes) problem(path + " changed");
   for (const std::string& dir : {w.TarnDir, w.CasinoDir}) {
     for (const auto& e : fs::directory_iterator(dir)) {
       std::string name = e.path().filename().string();
@@ -320,6 +322,6 @@ LoadReport CheckLoadWorld(const LoadWorld& world, const std::vector<HostResult>&
     }
   }
   if (fs::exists(w.CasinoDir + "TGCASINO.LOG"))
-    problem("TGCASINO.LOG: " + ReadWholeFile(w.CasinoDir + "TGCASINO.LOG"));
+    problem("TGCASINO.LOG: " + ReadWholeFile(SystemFileSystem(), w.CasinoDir + "TGCASINO.LOG"));
   return report;
 }

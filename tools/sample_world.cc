@@ -47,7 +47,7 @@ HostPlayer Player(const std::string& name, const std::string& realName, int16_t 
 }
 
 void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
-  WriteTextLinesAtomically(path, lines);
+  WriteTextLinesAtomically(SystemFileSystem(), path, lines);
 }
 
 }  // namespace
@@ -166,16 +166,18 @@ void StartSampleDay(const SampleWorld& w) {
 std::string SampleVisitLimitNote(const SampleWorld& w, const DateTime& today) {
   std::string stampPath = w.CasinoDir + "TGCTIME.DAT";
   std::string bookPath = w.CasinoDir + "TGCPLAY.DAT";
-  if (!FileExists(stampPath) || !FileExists(bookPath) || !FileExists(w.CasinoDir + "CASINO.DAT"))
+  if (!FileExists(SystemFileSystem(), stampPath) || !FileExists(SystemFileSystem(), bookPath) ||
+      !FileExists(SystemFileSystem(), w.CasinoDir + "CASINO.DAT"))
     return "";
-  DayStamp day = DecodeDayStamp(ReadWholeFile(stampPath));
+  DayStamp day = DecodeDayStamp(ReadWholeFile(SystemFileSystem(), stampPath));
   if (day.Year != today.Year || day.Month != today.Month || day.Day != today.Day) return "";
   // The limit as a visit sees it after its repairs.
-  int limit = ParseCasinoConfig(ReadTextLines(w.CasinoDir + "CASINO.DAT")).MaxVisitsPerDay;
+  int limit = ParseCasinoConfig(ReadTextLines(SystemFileSystem(), w.CasinoDir + "CASINO.DAT"))
+                  .MaxVisitsPerDay;
   if (limit == 0) limit = 10;
   if (limit > 20) limit = 20;
   const std::string name = SamplePlayers().front().RealName;
-  for (const std::string& record : ReadRecords(bookPath, CasinoPlayerSize)) {
+  for (const std::string& record : ReadRecords(SystemFileSystem(), bookPath, CasinoPlayerSize)) {
     CasinoPlayer p = DecodeCasinoPlayer(record);
     if (UpperCase(p.RealName) != UpperCase(name) || p.VisitsToday < limit) continue;
     return "The sample player " + name + " has made " + std::to_string(p.VisitsToday) +
@@ -193,10 +195,10 @@ SampleWorld MakeSampleWorld(const std::string& root, const std::string& program)
   StartSampleDay(w);
   RemoveVisitLeftovers(w);
 
-  WriteFileAtomically(w.TarnDir + "TARN.EXE", "");
+  WriteFileAtomically(SystemFileSystem(), w.TarnDir + "TARN.EXE", "");
   std::string records;
   for (const HostPlayer& p : SamplePlayers()) records += EncodeHostPlayer(p);
-  WriteFileAtomically(w.TarnDir + "PLAYER.DAT", records);
+  WriteFileAtomically(SystemFileSystem(), w.TarnDir + "PLAYER.DAT", records);
   WriteSampleInfo(w, 1, 0, true);
   WriteLines(w.TarnDir + "MARRAGE.DAT", {"3"});
   WriteLines(w.TarnDir + "MARBARD.DAT", {"-1"});

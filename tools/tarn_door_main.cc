@@ -170,7 +170,7 @@ int Run(int argc, char** argv) {
     throw std::runtime_error("no TARN Gambling Casino entry in " + o.tarnDir + "3RDPARTY.DAT");
 
   NodeInfo info = DoorNodeInfo(drop, static_cast<uint8_t>(record));
-  WriteTextLinesAtomically(o.tarnDir + "INFO." + std::to_string(node),
+  WriteTextLinesAtomically(SystemFileSystem(), o.tarnDir + "INFO." + std::to_string(node),
                            FormatNodeInfo(info, static_cast<uint16_t>(info.Minutes)));
 
   if (transport.Fd >= 0) {

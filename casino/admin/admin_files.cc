@@ -1,15 +1,10 @@
 #include "casino/admin/admin_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <optional>
 
 #include "common/files.h"
 #include "common/locks.h"
-#include "common/posix_io.h"
 #include "common/text_files.h"
 #include "platform/system/program_end.h"
 
@@ -101,13 +96,13 @@ const std::vector<std::string>& NewsFileHeader() {
   return header;
 }
 
-CasinoConfig ReadConfigFile(Clock& clock, const std::string& path) {
+CasinoConfig ReadConfigFile(FileSystem& disk, Clock& clock, const std::string& path) {
   std::string bytes;
   {
     FileLock lock(clock, path);
-    bytes = ReadWholeFile(path);
+    bytes = ReadWholeFile(disk, path);
   }
-  return ParseConfigFile(bytes, ResolveName(path));
+  return ParseConfigFile(bytes, ResolveName(disk, path));
 }
 
 CasinoConfig ParseConfigFile(const std::string& bytes, const std::string& path) {
@@ -125,42 +120,42 @@ CasinoConfig ParseConfigFile(const std::string& bytes, const std::string& path) 
   return c;
 }
 
-void WriteConfigFile(Clock& clock, const std::string& path, const CasinoConfig& config) {
+void WriteConfigFile(FileSystem& disk, Clock& clock, const std::string& path,
+                     const CasinoConfig& config) {
   FileLock lock(clock, path);
-  WriteTextLinesAtomically(path, FormatCasinoConfig(config));
+  WriteTextLinesAtomically(disk, path, FormatCasinoConfig(config));
 }
 
-void AppendTextLine(Clock& clock, const std::string& line, const std::string& fileName) {
+void AppendTextLine(FileSystem& disk, Clock& clock, const std::string& line,
+                    const std::string& fileName) {
   FileLock lock(clock, fileName);
-  const std::string path = ResolveName(fileName);
-  int fd = OpenRetrying(path, O_RDWR | O_APPEND | O_CREAT, 0666);
-  if (fd < 0) ThrowIoError(errno, path, "open");
-  auto fail = [&](const char* action) {
-    int code = errno != 0 ? errno : 101;
-    close(fd);
-    ThrowIoError(code, path, action);
-  };
+  const std::string path = ResolveName(disk, fileName);
+  OpenFile file;
+  if (int code = disk.Open(path, OpenMode::Append, file)) ThrowIoError(code, path, "open");
   std::string bytes = line + "\r\n";
-  off_t size = lseek(fd, 0, SEEK_END);
-  if (size < 0) fail("read");
+  FileStatus st;
+  if (int code = disk.OpenStatus(file, st)) ThrowIoError(code, path, "read");
   char last = '\n';
-  if (size > 0 && pread(fd, &last, 1, size - 1) != 1) fail("read");
+  if (st.Size > 0) {
+    size_t got = 0;
+    int code = disk.Read(file, &last, 1, static_cast<int64_t>(st.Size - 1), got);
+    if (code != 0 || got != 1) ThrowIoError(code != 0 ? code : ShortReadError, path, "read");
+  }
   if (last != '\n') bytes.insert(0, "\r\n");
-  errno = 0;
-  if (!WriteAll(fd, bytes.data(), bytes.size())) fail("write");
-  if (close(fd) != 0) ThrowIoError(errno, path, "write");
+  if (int code = WriteWhole(disk, file, bytes)) ThrowIoError(code, path, "write");
+  if (int code = disk.Close(file)) ThrowIoError(code, path, "write");
 }
 
-int CopyFileOver(const std::string& source, const std::string& destination) {
-  if (source == destination) return 1;
-  if (!FileOpenable(source)) return 2;
-  std::string bytes = ReadWholeFile(source);
+CopyOver CopyFileOver(FileSystem& disk, const std::string& source, const std::string& destination) {
+  if (source == destination) return CopyOver::SameName;
+  if (!FileOpenable(disk, source)) return CopyOver::NoSource;
+  std::string bytes = ReadWholeFile(disk, source);
   try {
-    WriteFileAtomically(destination, bytes);
+    WriteFileAtomically(disk, destination, bytes);
   } catch (const IoError&) {
-    return 3;
+    return CopyOver::NotWritten;
   }
-  return 0;
+  return CopyOver::Copied;
 }
 
 bool ContainsText(const std::string& needle, const std::string& haystack) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_system.h"
 #include "common/records.h"
 #include "platform/system/clock.h"
 
@@ -28,21 +29,28 @@ const std::vector<std::string>& NewsFileHeader();
 // blank or line end, and the rest of its line is passed over. A number
 // that is missing or does not convert ends the program (IoError
 // InvalidNumberCode, naming the file and the line).
-CasinoConfig ReadConfigFile(Clock& clock, const std::string& path);
+CasinoConfig ReadConfigFile(FileSystem& disk, Clock& clock, const std::string& path);
 // The same rules on the bytes of the file at path.
 CasinoConfig ParseConfigFile(const std::string& bytes, const std::string& path);
 // Replaces CASINO.DAT whole, through a temporary file, under its lock.
-void WriteConfigFile(Clock& clock, const std::string& path, const CasinoConfig& config);
+void WriteConfigFile(FileSystem& disk, Clock& clock, const std::string& path,
+                     const CasinoConfig& config);
 
 // One line and its line end at the end of a text file, created when it is
 // missing, under the file's lock. A last line that lacks its line end gets
 // one first, so the new line never joins it.
-void AppendTextLine(Clock& clock, const std::string& line, const std::string& fileName);
+void AppendTextLine(FileSystem& disk, Clock& clock, const std::string& line,
+                    const std::string& fileName);
 
-// Replaces destination with a copy of source. 0 done, 1 the same name, 2
-// the source cannot be opened, 3 the copy cannot be written. A read error
-// ends the program (IoError).
-int CopyFileOver(const std::string& source, const std::string& destination);
+// Replaces destination with a copy of source. A read error ends the
+// program (IoError).
+enum class CopyOver {
+  Copied,
+  SameName,    // source and destination are one name: nothing done
+  NoSource,    // the source cannot be opened
+  NotWritten,  // the copy cannot be written
+};
+CopyOver CopyFileOver(FileSystem& disk, const std::string& source, const std::string& destination);
 
 // Whether needle occurs in haystack, the letters a to z compared without
 // regard to case.

@@ -1,8 +1,6 @@
 // TGCASINO INSTALL: where TARN and the module live, who the sysop is, the
 // BBS and the two daily limits; CASINO.DAT written, the module registered
 // in 3RDPARTY.DAT, its opening in TARN's news, the editor's start file.
-#include <sys/stat.h>
-
 #include "casino/admin/admin_files.h"
 #include "casino/admin/sysop_command.h"
 #include "common/files.h"
@@ -24,15 +22,15 @@ std::string AskDirectory(SysopCommand& cmd, const char* label,
   for (;;) {
     std::string typed = PromptString(cmd.console, label, "", "", MaxPromptLength, true);
     std::string directory = AdminDirectory(typed);
-    if (HoldsProgram(directory, programs)) return directory;
+    if (HoldsProgram(*cmd.c.disk, directory, programs)) return directory;
     ShowMessage(cmd.console, kInstallError, error);
   }
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat x {}, y {};
-  return stat(ResolveName(a).c_str(), &x) == 0 && stat(ResolveName(b).c_str(), &y) == 0 &&
-         x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+bool SameFile(FileSystem& disk, const std::string& a, const std::string& b) {
+  FileStatus x, y;
+  return disk.Status(ResolveName(disk, a), x) == 0 && disk.Status(ResolveName(disk, b), y) == 0 &&
+         x.Device == y.Device && x.Inode == y.Inode;
 }
 
 }  // namespace
@@ -41,6 +39,7 @@ void InstallModule(SysopCommand& cmd, const std::string& listName, const std::st
                    const std::string& title) {
   Console& console = cmd.console;
   Clock& clock = *cmd.c.screen.clock;
+  FileSystem& disk = *cmd.c.disk;
   AdminValues& v = cmd.Values;
   CasinoConfig& k = v.Config;
   const std::string programName = cmd.c.ProgramPath.substr(DirectoryOf(cmd.c.ProgramPath).size());
@@ -49,11 +48,11 @@ void InstallModule(SysopCommand& cmd, const std::string& listName, const std::st
                                  "TARN.EXE does not exist in that directory. |You MUST use a "
                                  "directory path that contains the TARN game files!");
   v.ModuleListPath = k.HostDirectory + listName;
-  if (!FileExists(v.ModuleListPath)) {
+  if (!FileExists(disk, v.ModuleListPath)) {
     CreateMissingFile(cmd, kInstallError, v.ModuleListPath, kCreatingInTarn,
                       "TARN Path used:  " + k.HostDirectory, CreateModuleList);
   }
-  CopyFileOver(v.ModuleListPath, k.HostDirectory + listName.substr(0, 8) + ".ZKI");
+  CopyFileOver(disk, v.ModuleListPath, k.HostDirectory + listName.substr(0, 8) + ".ZKI");
 
   bool withVersion =
       AskYesNo(console, " Version Data Usage: ",
@@ -61,8 +60,9 @@ void InstallModule(SysopCommand& cmd, const std::string& listName, const std::st
   ShowMessage(console, " Version Data Usage: ",
               withVersion ? "Version data was included in 3RDPARTY.DAT IGM entry lines."
                           : "Version data was omitted from 3RDPARTY.DAT IGM entry lines.");
-  AppendTextLine(clock, commandLine + WithoutFinalSeparator(k.HostDirectory), v.ModuleListPath);
-  AppendTextLine(clock, withVersion ? title : "`!TARN Gambling Casino", v.ModuleListPath);
+  AppendTextLine(disk, clock, commandLine + WithoutFinalSeparator(k.HostDirectory),
+                 v.ModuleListPath);
+  AppendTextLine(disk, clock, withVersion ? title : "`!TARN Gambling Casino", v.ModuleListPath);
 
   k.ModuleDirectory =
       AskDirectory(cmd, "Enter path to IGM directory:", {"TGCASINO.EXE", "TGCASINO", programName},
@@ -84,14 +84,14 @@ void InstallModule(SysopCommand& cmd, const std::string& listName, const std::st
   // was; the same file is simply replaced whole.
   v.ConfigPath = k.ModuleDirectory + ConfigFileName;
   const std::string besideProgram = v.ProgramDirectory + ConfigFileName;
-  if (FileExists(besideProgram) && !SameFile(besideProgram, v.ConfigPath)) {
+  if (FileExists(disk, besideProgram) && !SameFile(disk, besideProgram, v.ConfigPath)) {
     FileLock lock(clock, besideProgram);
-    TryDeleteFile(besideProgram);
+    TryDeleteFile(disk, besideProgram);
   }
-  WriteConfigFile(clock, v.ConfigPath, k);
+  WriteConfigFile(disk, clock, v.ConfigPath, k);
 
   v.NewsPath = k.HostDirectory + NewsFileName;
-  if (!FileExists(v.NewsPath)) {
+  if (!FileExists(disk, v.NewsPath)) {
     CreateMissingFile(cmd, kInstallError, v.NewsPath, kCreatingInTarn,
                       "TARN Path used:  " + k.HostDirectory, CreateNewsFile);
   }
@@ -99,10 +99,10 @@ void InstallModule(SysopCommand& cmd, const std::string& listName, const std::st
        {" ", "  `$The `@TARN Gambling Casino `$opened outside town today.",
         "  `%Come have fun playing `#Blackjack, `0Roulette, `%or `!Slot Machines.",
         "          `2-`0=`2-`0=`2-`0=`2-`0=`2-`0=`2-`0=`2-  `2-`0=`2-`0=`2-`0=`2-`0=`2-`0=`2-`0=`2-"})
-    AppendTextLine(clock, line, v.NewsPath);
+    AppendTextLine(disk, clock, line, v.NewsPath);
 
   v.EditorConfigPath = v.ProgramDirectory + EditorConfigName;
-  if (!FileExists(v.EditorConfigPath)) {
+  if (!FileExists(disk, v.EditorConfigPath)) {
     CreateMissingFile(cmd, kInstallError, v.EditorConfigPath,
                       "Creating the Player Database Editor's Config File.",
                       "Path used:  " + v.ProgramDirectory, CreateEditorConfig);

@@ -20,15 +20,15 @@ constexpr int kWinnerLength = 20;
 // the screen. What the sysop left as it was offered takes what the file
 // holds at the save, so no coin fed meanwhile is lost; what the sysop
 // changed is written as answered.
-void SaveAnswers(Clock& clock, const std::string& path, const CasinoConfig& offered,
-                 CasinoConfig answers) {
+void SaveAnswers(FileSystem& disk, Clock& clock, const std::string& path,
+                 const CasinoConfig& offered, CasinoConfig answers) {
   FileLock lock(clock, path);
-  if (FileExists(path)) {
-    CasinoConfig now = ParseConfigFile(ReadWholeFile(path), ResolveName(path));
+  if (FileExists(disk, path)) {
+    CasinoConfig now = ParseConfigFile(ReadWholeFile(disk, path), ResolveName(disk, path));
     if (answers.JackpotAmount == offered.JackpotAmount) answers.JackpotAmount = now.JackpotAmount;
     if (answers.JackpotWinner == offered.JackpotWinner) answers.JackpotWinner = now.JackpotWinner;
   }
-  WriteTextLinesAtomically(path, FormatCasinoConfig(answers));
+  WriteTextLinesAtomically(disk, path, FormatCasinoConfig(answers));
 }
 
 [[noreturn]] void EndAfterError(SysopCommand& cmd, const char* title, const std::string& text) {
@@ -42,25 +42,26 @@ void SaveAnswers(Clock& clock, const std::string& path, const CasinoConfig& offe
 void ReconfigureModule(SysopCommand& cmd) {
   Console& console = cmd.console;
   Clock& clock = *cmd.c.screen.clock;
+  FileSystem& disk = *cmd.c.disk;
   AdminValues& v = cmd.Values;
   CasinoConfig& k = v.Config;
   console.ClearScreen();
 
   v.ConfigPath = v.ProgramDirectory + ConfigFileName;
-  if (!FileExists(v.ConfigPath)) {
+  if (!FileExists(disk, v.ConfigPath)) {
     EndAfterError(cmd, " TGCASINO CONFIG ERROR: ",
                   std::string("Unable to find ") + ConfigFileName + "! Have you installed yet? |" +
                       "Searched for:  " + v.ConfigPath);
   }
-  k = ReadConfigFile(clock, v.ConfigPath);
+  k = ReadConfigFile(disk, clock, v.ConfigPath);
   // The file beside the program says where the module's own one is.
   v.ConfigPath = AddBackslash(k.ModuleDirectory) + ConfigFileName;
-  if (!FileExists(v.ConfigPath)) {
+  if (!FileExists(disk, v.ConfigPath)) {
     EndAfterError(cmd, " TGCASINO CONFIG ERROR #2: ",
                   "Unable to find " + v.ConfigPath + "! Have you installed the IGM yet?");
   }
-  k = ReadConfigFile(clock, v.ConfigPath);
-  if (!FileExists(v.ConfigPath)) {
+  k = ReadConfigFile(disk, clock, v.ConfigPath);
+  if (!FileExists(disk, v.ConfigPath)) {
     ShowMessage(console, " TGCASINO CONFIG ERROR #3: ",
                 "Unable to find " + v.ConfigPath + " config file.");
     return;
@@ -85,7 +86,7 @@ void ReconfigureModule(SysopCommand& cmd) {
   if (AskYesNo(console, " SAVING TGCASINO CONFIG: ",
                "Do you wish to SAVE your changes to CASINO.DAT now? ||Click on YES to UPDATE the "
                "file with new values. |Click on NO to CANCEL the Config update process. ") == 1) {
-    SaveAnswers(clock, v.ConfigPath, offered, k);
+    SaveAnswers(disk, clock, v.ConfigPath, offered, k);
     ShowMessage(console, " TGCASINO CONFIG Success: ",
                 "TARN Gambling Casino IGM's Config File Update is completed.||The CASINO.DAT file "
                 "was updated with new Config settings.");

@@ -59,10 +59,11 @@ const char* const kRemovalNotice[] = {
 void RemoveModule(SysopCommand& cmd, const std::string& listName, const std::string& programPath) {
   Console& console = cmd.console;
   Clock& clock = *cmd.c.screen.clock;
+  FileSystem& disk = *cmd.c.disk;
   AdminValues& v = cmd.Values;
   const std::string& home = v.ProgramDirectory;
 
-  if (!FileExists(home + ConfigFileName)) {
+  if (!FileExists(disk, home + ConfigFileName)) {
     ShowMessage(console, " UN-INSTALL ERROR #1: ",
                 "Unable to find IGM config file!  Have you installed yet? ||Directory Path:  " +
                     home + "|" + "Searched for file:  " + ConfigFileName);
@@ -70,7 +71,7 @@ void RemoveModule(SysopCommand& cmd, const std::string& listName, const std::str
     throw ProgramEnd{0};
   }
   v.ConfigPath = home + ConfigFileName;
-  v.Config = ReadConfigFile(clock, v.ConfigPath);
+  v.Config = ReadConfigFile(disk, clock, v.ConfigPath);
 
   const std::string tarn = AddBackslash(v.Config.HostDirectory);
   const std::string igm = AddBackslash(v.Config.ModuleDirectory);
@@ -86,37 +87,38 @@ void RemoveModule(SysopCommand& cmd, const std::string& listName, const std::str
   const std::string backupCopy = tarn + "3RDPARTY.BAK";
   const std::string temporaryList = tarn + "3RDPARTY.xyz";
 
-  if (!FileExists(v.ModuleListPath)) {
+  if (!FileExists(disk, v.ModuleListPath)) {
     CreateMissingFile(cmd, " UN-INSTALL ERROR #2: ", v.ModuleListPath,
                       "Creating a new file in your TARN directory.", "TARN Path used:  " + tarn,
                       CreateModuleList);
   }
-  TryDeleteFile(installCopy);
-  CopyFileOver(v.ModuleListPath, removalCopy);
-  CopyFileOver(v.ModuleListPath, backupCopy);
-  TryDeleteFile(temporaryList);
+  TryDeleteFile(disk, installCopy);
+  CopyFileOver(disk, v.ModuleListPath, removalCopy);
+  CopyFileOver(disk, v.ModuleListPath, backupCopy);
+  TryDeleteFile(disk, temporaryList);
 
   {
     // The list stays locked from its reading to its rewriting, so an entry
     // another INSTALL adds meanwhile is not lost; TARN reading it sees the
     // old list or the new one, whole.
     FileLock lock(clock, v.ModuleListPath);
-    std::vector<std::string> lines = ReadTextLines(v.ModuleListPath);
+    std::vector<std::string> lines = ReadTextLines(disk, v.ModuleListPath);
     for (size_t i = 0; i < lines.size(); ++i) {
       if (ContainsText(programPath, lines[i])) {
         ++i;  // the entry's name line goes with it
         continue;
       }
-      AppendTextLine(clock, lines[i], temporaryList);
+      AppendTextLine(disk, clock, lines[i], temporaryList);
     }
     // Nothing kept is an empty list, not the old one left in place.
-    WriteFileAtomically(v.ModuleListPath,
-                        FileExists(temporaryList) ? ReadWholeFile(temporaryList) : std::string());
+    WriteFileAtomically(
+        disk, v.ModuleListPath,
+        FileExists(disk, temporaryList) ? ReadWholeFile(disk, temporaryList) : std::string());
   }
-  TryDeleteFile(temporaryList);
+  TryDeleteFile(disk, temporaryList);
 
-  if (FileExists(v.NewsPath)) {
-    for (const char* line : kRemovalNotice) AppendTextLine(clock, line, v.NewsPath);
+  if (FileExists(disk, v.NewsPath)) {
+    for (const char* line : kRemovalNotice) AppendTextLine(disk, clock, line, v.NewsPath);
     ShowMessage(console, " TGCASINO UNINSTALL SUCCESS: ",
                 "Un-Install Notice was added to Lognow.txt file.");
   } else {
@@ -132,6 +134,7 @@ void RemoveModule(SysopCommand& cmd, const std::string& listName, const std::str
 
 void CleanUpDataFiles(SysopCommand& cmd) {
   Console& console = cmd.console;
+  FileSystem& disk = *cmd.c.disk;
   if (AskYesNo(console, " TGCASINO CleanUp Query: ",
                "Do you wish to SKIP deleting IGM data files? ||The data files used by T.G. Casino "
                "IGM are TGCPLAY.DAT, TGCBACK.DAT,  |TGCTIME.DAT, TGCUSAGE.TXT, CASINO.DAT, and "
@@ -146,7 +149,7 @@ void CleanUpDataFiles(SysopCommand& cmd) {
   }
   for (const DataFileQuestion& q : kDataFiles) {
     if (AskYesNo(console, q.Title, q.Question) == 1) {
-      TryDeleteFile(q.Path ? cmd.Values.*q.Path : cmd.Values.ProgramDirectory + q.Name);
+      TryDeleteFile(disk, q.Path ? cmd.Values.*q.Path : cmd.Values.ProgramDirectory + q.Name);
       ShowMessage(console, q.ResultTitle, q.DeletedText);
     } else {
       ShowMessage(console, q.ResultTitle, q.KeptText);

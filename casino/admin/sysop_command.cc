@@ -1,7 +1,5 @@
 #include "casino/admin/sysop_command.h"
 
-#include <sys/stat.h>
-
 #include "casino/admin/admin_files.h"
 #include "common/files.h"
 #include "common/format.h"
@@ -82,11 +80,12 @@ std::string WithoutColourCodes(const std::string& title) {
   return plain;
 }
 
-bool HoldsProgram(const std::string& directory, const std::vector<std::string>& names) {
+bool HoldsProgram(FileSystem& disk, const std::string& directory,
+                  const std::vector<std::string>& names) {
   for (const std::string& name : names) {
-    struct stat st {};
-    if (!name.empty() && stat(ResolveName(directory + name).c_str(), &st) == 0 &&
-        !S_ISDIR(st.st_mode))
+    FileStatus st;
+    if (!name.empty() && disk.Status(ResolveName(disk, directory + name), st) == 0 &&
+        st.Type != FileType::Directory)
       return true;
   }
   return false;
@@ -103,7 +102,7 @@ namespace {
 void CreateTextFile(SysopCommand& cmd, const std::string& path,
                     const std::vector<std::string>& lines) {
   FileLock lock(*cmd.c.screen.clock, path);
-  WriteTextLinesAtomically(path, lines);
+  WriteTextLinesAtomically(*cmd.c.disk, path, lines);
 }
 
 }  // namespace

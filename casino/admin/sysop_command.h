@@ -62,7 +62,8 @@ std::string WithoutFinalSeparator(const std::string& directory);
 std::string WithoutColourCodes(const std::string& title);
 // Whether a directory holds one of the program files named, in any letter
 // case (a directory of that name does not count).
-bool HoldsProgram(const std::string& directory, const std::vector<std::string>& names);
+bool HoldsProgram(FileSystem& disk, const std::string& directory,
+                  const std::vector<std::string>& names);
 // Above the limit of kids a day, the value is set to it, and the sysop told.
 void LimitKidsPerDay(SysopCommand& cmd);
 

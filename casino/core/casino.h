@@ -7,6 +7,7 @@
 
 #include "casino/records/host_player.h"
 #include "casino/records/node_info.h"
+#include "common/file_system.h"
 #include "common/records.h"
 #include "common/screen.h"
 #include "platform/system/program_end.h"
@@ -38,6 +39,7 @@ struct VisitFlags {
 struct Casino {
   Screen screen;
   Random* random = nullptr;
+  FileSystem* disk = nullptr;
   ExitChain exits;
 
   std::string ProgramPath;    // the program's own resolved path

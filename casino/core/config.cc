@@ -109,12 +109,12 @@ void LoadConfig(Casino& c) {
   Screen& s = c.screen;
   std::string path = ModuleFile(c, ConfigFileName);
   c.ConfigDirty = false;
-  if (!FileExists(path)) ReportMissingConfig(c, path);
+  if (!FileExists(*c.disk, path)) ReportMissingConfig(c, path);
 
   std::vector<std::string> lines;
   {
     FileLock lock(*s.clock, path);
-    lines = ReadTextLines(path);
+    lines = ReadTextLines(*c.disk, path);
   }
   c.Config = ParseCasinoConfig(lines);
   RepairConfig(c, path);
@@ -172,7 +172,7 @@ void SaveConfig(Casino& c) {
   std::string path = ModuleFile(c, ConfigFileName);
   {
     FileLock lock(*c.screen.clock, path);
-    WriteTextLinesAtomically(path, FormatCasinoConfig(c.Config));
+    WriteTextLinesAtomically(*c.disk, path, FormatCasinoConfig(c.Config));
   }
   c.ConfigDirty = false;
 }
@@ -182,7 +182,7 @@ void SaveJackpot(Casino& c) {
   {
     FileLock lock(*c.screen.clock, path);
     std::vector<std::string> lines;
-    if (FileExists(path)) lines = ReadTextLines(path);
+    if (FileExists(*c.disk, path)) lines = ReadTextLines(*c.disk, path);
     // Lines lost from the file since the start are filled from this visit's
     // copy as it was loaded, rather than left for the next repair to default.
     CasinoConfig loaded = c.Config;
@@ -198,7 +198,7 @@ void SaveJackpot(Casino& c) {
         std::clamp<int64_t>(now + change, 0, std::numeric_limits<int32_t>::max()));
     lines[JackpotAmountLine] = std::to_string(amount);
     if (c.JackpotWon) lines[JackpotWinnerLine] = c.Config.JackpotWinner;
-    WriteTextLinesAtomically(path, lines);
+    WriteTextLinesAtomically(*c.disk, path, lines);
     c.Config.JackpotAmount = amount;
     // A second save adds nothing twice, nor names the winner again over
     // a later one.
@@ -233,9 +233,10 @@ int CleanLockFiles(Casino& c) {
     // host is gone, or that has stood the break time, is erased; nodes
     // starting together clean up together, and only a lock really erased
     // is counted.
-    if (FileExists(path) && EraseAbandonedLock(ResolveName(path))) ++count;
+    if (FileExists(*c.disk, path) && EraseAbandonedLock(ResolveName(*c.disk, path))) ++count;
   }
-  count += RemoveLeftTemporaries(c.HomeDirectory, ModuleFiles);
-  if (!c.Host.HostDirectory.empty()) count += RemoveLeftTemporaries(c.Host.HostDirectory, HostFiles);
+  count += RemoveLeftTemporaries(*c.disk, c.HomeDirectory, ModuleFiles);
+  if (!c.Host.HostDirectory.empty())
+    count += RemoveLeftTemporaries(*c.disk, c.Host.HostDirectory, HostFiles);
   return count;
 }

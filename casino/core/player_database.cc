@@ -1,8 +1,5 @@
 #include "casino/core/player_database.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -47,12 +44,6 @@ int64_t DayNumber(const DayStamp& d) {
   return era * 146097 + yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
 }
 
-uint64_t FileBytes(const std::string& path) {
-  struct stat st{};
-  if (stat(path.c_str(), &st) != 0) ThrowIoError(errno, path, "read the size of");
-  return static_cast<uint64_t>(st.st_size);
-}
-
 std::string DateOf(const DayStamp& d) {
   char text[24];
   std::snprintf(text, sizeof text, "%04u-%02u-%02u", d.Year, d.Month, d.Day);
@@ -76,8 +67,8 @@ DayStamp Today(Casino& c) {
   return d;
 }
 
-CasinoPlayer ReadPlayer(const std::string& path, uint32_t index) {
-  return DecodeCasinoPlayer(ReadRecord(path, index, CasinoPlayerSize));
+CasinoPlayer ReadPlayer(Casino& c, const std::string& path, uint32_t index) {
+  return DecodeCasinoPlayer(ReadRecord(*c.disk, path, index, CasinoPlayerSize));
 }
 
 // The first record of the book that belongs to the visiting player.
@@ -93,12 +84,12 @@ void ResetLocked(Casino& c, const DayStamp& today) {
   {
     std::string play = ModuleFile(c, PlayFileName);
     FileLock lock(ClockOf(c), play);
-    if (FileExists(play)) TryDeleteFile(play);
+    if (FileExists(*c.disk, play)) TryDeleteFile(*c.disk, play);
     // Empty rather than holding a blank record: a node that finds the new
     // book before this visit's record lands appends after nothing.
-    WriteFileAtomically(ModuleFile(c, PlayFileName), "");
+    WriteFileAtomically(*c.disk, ModuleFile(c, PlayFileName), "");
   }
-  WriteFileAtomically(ModuleFile(c, TimeFileName), EncodeDayStamp(c.Day));
+  WriteFileAtomically(*c.disk, ModuleFile(c, TimeFileName), EncodeDayStamp(c.Day));
   c.DatabaseExists = false;
 }
 
@@ -110,28 +101,28 @@ void BackUpPlayerDatabase(Casino& c) {
   FileLock playLock(ClockOf(c), play);
   FileLock backLock(ClockOf(c), back);
   // Without a day book the backup is all that is left of today: keep it.
-  if (!FileExists(play)) return;
+  if (!FileExists(*c.disk, play)) return;
   // The copy is made beside the backup and renamed over it, so a copy that
   // fails or stops half-way leaves the last backup whole.
+  FileSystem& disk = *c.disk;
   std::string temp = TempNameBeside(back);
   // Only as much as a day book can hold: excess bytes are damage, not data.
-  if (!CopyFile(play, temp, DayBookBytes)) {
+  if (!CopyFile(disk, play, temp, DayBookBytes)) {
     // A backup that silently stops being refreshed is lost data waiting to
     // happen: this is the I/O error it is.
-    int code = errno != 0 ? errno : 101;
-    unlink(temp.c_str());
+    int code = errno != 0 ? errno : ShortWriteError;
+    disk.Remove(temp);
     ThrowIoError(code, back, "copy the day book to");
   }
-  if (rename(temp.c_str(), back.c_str()) != 0) {
-    int code = errno;
-    unlink(temp.c_str());
+  if (int code = disk.Rename(temp, back)) {
+    disk.Remove(temp);
     ThrowIoError(code, back, "write");
   }
 }
 
-std::vector<CasinoPlayer> ReadDayBook(const std::string& playPath) {
+std::vector<CasinoPlayer> ReadDayBook(FileSystem& disk, const std::string& playPath) {
   std::vector<CasinoPlayer> book;
-  for (const std::string& record : ReadRecords(playPath, CasinoPlayerSize, MaxPlayerRecords))
+  for (const std::string& record : ReadRecords(disk, playPath, CasinoPlayerSize, MaxPlayerRecords))
     book.push_back(DecodeCasinoPlayer(record));
   return book;
 }
@@ -149,8 +140,8 @@ void CheckNewDay(Casino& c) {
     DayStamp today = Today(c);
     // A date file too short to hold a date is as good as none.
     std::string stamp;
-    if (FileExists(time)) {
-      stamp = ReadWholeFile(time, DayStampSize);
+    if (FileExists(*c.disk, time)) {
+      stamp = ReadWholeFile(*c.disk, time, DayStampSize);
       if (stamp.size() < DayStampSize) shortFile = std::to_string(stamp.size());
     }
     const bool dated = stamp.size() >= DayStampSize;
@@ -164,7 +155,7 @@ void CheckNewDay(Casino& c) {
       badDate = DateOf(c.Day) + " is more than a day after today";
     }
 
-    c.DatabaseExists = FileExists(ModuleFile(c, PlayFileName));
+    c.DatabaseExists = FileExists(*c.disk, ModuleFile(c, PlayFileName));
     // Any part of today's date past the stored one starts the book afresh.
     bool reset = !c.DatabaseExists || !badDate.empty() || c.Day.Day < today.Day ||
                  c.Day.Month < today.Month || c.Day.Year < today.Year;
@@ -172,7 +163,7 @@ void CheckNewDay(Casino& c) {
     if (reset) {
       ResetLocked(c, today);
     } else if (!dated) {
-      WriteFileAtomically(time, EncodeDayStamp(c.Day));
+      WriteFileAtomically(*c.disk, time, EncodeDayStamp(c.Day));
     }
   }
   if (!shortFile.empty()) {
@@ -221,9 +212,9 @@ void MaintainPlayerRecord(Casino& c) {
     FileLock lock(ClockOf(c), play);
     // Decided again under the lock: another node may have started today's
     // book since CheckNewDay, and this node joins it rather than replace it.
-    if (FileExists(play)) {
-      playBytes = FileBytes(play);
-      std::vector<CasinoPlayer> book = ReadDayBook(play);
+    if (FileExists(*c.disk, play)) {
+      playBytes = FileSize(*c.disk, play);
+      std::vector<CasinoPlayer> book = ReadDayBook(*c.disk, play);
       uint32_t count = static_cast<uint32_t>(book.size());
       if (std::optional<uint32_t> match = FindPlayerRecord(c, book)) {
         c.PlayerIndex = *match;
@@ -244,7 +235,7 @@ void MaintainPlayerRecord(Casino& c) {
         bookFull = count >= MaxPlayerRecords;
       }
     } else {
-      WriteFileAtomically(play, "");
+      WriteFileAtomically(*c.disk, play, "");
       c.PlayerIndex = 0;
       c.Player.VisitsToday = 1;
       FillPlayerRecord(c);
@@ -252,7 +243,8 @@ void MaintainPlayerRecord(Casino& c) {
     if (bookFull)
       c.PlayerIndex = MaxPlayerRecords;
     else
-      WriteRecord(ModuleFile(c, PlayFileName), c.PlayerIndex, EncodeCasinoPlayer(c.Player));
+      WriteRecord(*c.disk, ModuleFile(c, PlayFileName), c.PlayerIndex,
+                  EncodeCasinoPlayer(c.Player));
   }
 
   // The notices pause, so they come after the lock is released.
@@ -300,7 +292,7 @@ void CreatePlayerDatabase(Casino& c) {
   c.Player.VisitsToday = 1;
   c.Player.HostRecordNumber = c.Host.Info.RecordNumber;
   c.Player.PlayerName = c.Host.Player.Name;
-  WriteFileAtomically(play, EncodeCasinoPlayer(c.Player));
+  WriteFileAtomically(*c.disk, play, EncodeCasinoPlayer(c.Player));
 }
 
 void SaveCasinoPlayer(Casino& c) {
@@ -310,13 +302,13 @@ void SaveCasinoPlayer(Casino& c) {
   {
     std::string play = ModuleFile(c, PlayFileName);
     FileLock lock(ClockOf(c), play);
-    if (FileExists(play)) {
+    if (FileExists(*c.disk, play)) {
       // A new day book may have been started since admission: write where
       // the player's record is now, never over another player's.
-      uint32_t count = RecordCount(play, CasinoPlayerSize);
+      uint32_t count = RecordCount(*c.disk, play, CasinoPlayerSize);
       if (c.PlayerIndex >= count ||
-          !RealNameMatches(ReadPlayer(play, c.PlayerIndex).RealName, c.Player.RealName)) {
-        std::vector<CasinoPlayer> book = ReadDayBook(play);
+          !RealNameMatches(ReadPlayer(c, play, c.PlayerIndex).RealName, c.Player.RealName)) {
+        std::vector<CasinoPlayer> book = ReadDayBook(*c.disk, play);
         count = static_cast<uint32_t>(book.size());
         std::optional<uint32_t> match = FindPlayerRecord(c, book);
         c.PlayerIndex = match ? *match : count;
@@ -325,7 +317,7 @@ void SaveCasinoPlayer(Casino& c) {
           return;
         }
       }
-      WriteRecord(play, c.PlayerIndex, EncodeCasinoPlayer(c.Player));
+      WriteRecord(*c.disk, play, c.PlayerIndex, EncodeCasinoPlayer(c.Player));
       return;
     }
   }
@@ -340,7 +332,7 @@ void RestorePlayerDatabase(Casino& c) {
   Screen& s = c.screen;
   NewLines(s, 1);
   std::string back = ModuleFile(c, BackFileName);
-  if (!FileExists(back)) {
+  if (!FileExists(*c.disk, back)) {
     ShowLine(s, "  `0IGM could not locate its Database Restoration Backup file.");
     ShowLine(s, "  `0So a brand new `!TGCPLAY.DAT `0file will be created now. ");
     ShowLine(s, "  `0Then a new `%Database Backup File `0will be made using it.");
@@ -360,7 +352,7 @@ void RestorePlayerDatabase(Casino& c) {
     {
       FileLock playLock(ClockOf(c), ModuleFile(c, PlayFileName));
       FileLock backLock(ClockOf(c), back);
-      CopyFile(ModuleFile(c, BackFileName), ModuleFile(c, PlayFileName));
+      CopyFile(*c.disk, ModuleFile(c, BackFileName), ModuleFile(c, PlayFileName));
     }
     ShowLine(s, "  `!Completed restoration of Player Database File from Backup file.");
     if (c.Flags.IsDevelopmentBoard || c.Flags.IsSysopVisit) {
@@ -368,7 +360,7 @@ void RestorePlayerDatabase(Casino& c) {
       ShowLine(s, "    `0Created file:  `#" + ModuleFile(c, PlayFileName));
     }
     NewLines(s, 1);
-    if (FileExists(ModuleFile(c, PlayFileName))) {
+    if (FileExists(*c.disk, ModuleFile(c, PlayFileName))) {
       LogForSysop(c, ModuleFile(c, PlayFileName) + ": gone; restored from " + back);
       ShowLine(s, "  `!Player Database File Restoration was `$successful.");
       ShowLine(s, "  `!The `0TGCPLAY.DAT `!file was recreated from its backup.");

@@ -34,7 +34,7 @@ void BackUpPlayerDatabase(Casino& c);
 
 // Every whole record of the day book, read in one pass by a caller that
 // holds its lock; a partial record at the end is neither counted nor read.
-std::vector<CasinoPlayer> ReadDayBook(const std::string& playPath);
+std::vector<CasinoPlayer> ReadDayBook(FileSystem& disk, const std::string& playPath);
 
 // The returning-player test: a stored real name matches when it is not
 // empty and occurs inside the host's real name or equals it in any case.

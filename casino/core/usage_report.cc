@@ -24,7 +24,7 @@ std::string Field(const std::string& text, uint8_t width) { return AlignLeft(tex
 std::vector<CasinoPlayer> ReadPlayers(Casino& c) {
   std::string play = ModuleFile(c, PlayFileName);
   FileLock lock(*c.screen.clock, play);
-  return ReadDayBook(play);
+  return ReadDayBook(*c.disk, play);
 }
 
 std::string SectionOneLine(const CasinoPlayer& p) {
@@ -179,7 +179,7 @@ void WriteUsageReport(Casino& c) {
     std::vector<CasinoPlayer> players = ReadPlayers(c);
     std::string time = TimeText(clock);
     std::string date = DateText(clock);
-    WriteTextLinesAtomically(usage, FormatUsageReport(players, time, date));
+    WriteTextLinesAtomically(*c.disk, usage, FormatUsageReport(players, time, date));
   }
   DelayMs(c.screen, 2000);
 }
@@ -188,7 +188,7 @@ void ShowUsageReport(Casino& c) {
   Screen& s = c.screen;
   SaveCasinoPlayer(c);
   ClearScreen(s);
-  if (!FileExists(ModuleFile(c, PlayFileName))) {
+  if (!FileExists(*c.disk, ModuleFile(c, PlayFileName))) {
     NewLines(s, 1);
     ShowLine(s, "  `$No one has visited the `0Casino `$so far today.");
     ShowLine(s, "    `!Or the IGM's player database file has been deleted.");

@@ -24,7 +24,7 @@ std::string PlayerFile(const Casino& c) { return HostFile(c, "PLAYER.DAT"); }
 HostPlayer ReadHostRecord(Casino& c, uint32_t index) {
   std::string path = PlayerFile(c);
   FileLock lock(LockClock(c), path);
-  return DecodeHostPlayer(ReadRecord(path, index, HostPlayerSize));
+  return DecodeHostPlayer(ReadRecord(*c.disk, path, index, HostPlayerSize));
 }
 
 // The record number on the first line of a marriage file; an empty file
@@ -33,7 +33,7 @@ int32_t MarriageRecord(Casino& c, const std::string& path) {
   std::vector<std::string> lines;
   {
     FileLock lock(LockClock(c), path);
-    lines = ReadTextLines(path);
+    lines = ReadTextLines(*c.disk, path);
   }
   if (lines.empty()) return 0;
   const std::string& first = lines.front();
@@ -54,14 +54,14 @@ std::string NodeInfoPath(const Casino& c) {
 
 void ReadNodeInfoFile(Casino& c) {
   std::string path = NodeInfoPath(c);
-  if (!FileExists(path)) {
+  if (!FileExists(*c.disk, path)) {
     std::string message = "Error1 opening " + path + " File, screaching to program halt!";
     if (c.screen.out) FatalError(c.screen, message);
     // Before the kit is open the console is the only screen there is.
     std::fprintf(stderr, "ERROR: %s\n", message.c_str());
     throw ProgramEnd{0, message};
   }
-  std::vector<std::string> lines = ReadTextLines(path);
+  std::vector<std::string> lines = ReadTextLines(*c.disk, path);
   if (lines.size() > InfoLines) lines.resize(InfoLines);
   c.Host.Info = ParseNodeInfo(lines);
   LoadHostPlayer(c);
@@ -87,8 +87,8 @@ void SaveHostPlayer(Casino& c) {
   FileLock lock(LockClock(c), path);
   // The host file must still be there: writing would otherwise make a new
   // PLAYER.DAT with nothing but this record.
-  if (!FileExists(path)) ThrowIoError(ENOENT, path, "open");
-  WriteRecord(path, c.Host.Info.RecordNumber, EncodeHostPlayer(c.Host.Player));
+  if (!FileExists(*c.disk, path)) ThrowIoError(ENOENT, path, "open");
+  WriteRecord(*c.disk, path, c.Host.Info.RecordNumber, EncodeHostPlayer(c.Host.Player));
 }
 
 void CommitHostPlayer(Casino& c) {
@@ -111,14 +111,15 @@ std::string FindSpouseName(Casino& c) {
     return " ";
   }
   std::string path = HostFile(c, file);
-  if (!FileExists(path)) return " ";
+  if (!FileExists(*c.disk, path)) return " ";
   return MarriageRecord(c, path) == c.Host.Info.RecordNumber ? name : " ";
 }
 
 void WriteOutFile(Casino& c, const std::string& location) {
   std::string path = HostFile(c, "OUT." + std::to_string(c.Host.Info.RecordNumber));
   FileLock lock(LockClock(c), path);
-  WriteTextLinesAtomically(path, {location, " ", "  OUT file in use by warrior:  " + c.Host.Player.Name});
+  WriteTextLinesAtomically(*c.disk, path,
+                           {location, " ", "  OUT file in use by warrior:  " + c.Host.Player.Name});
 }
 
 void WriteNodeInfo(Casino& c) {
@@ -127,7 +128,8 @@ void WriteNodeInfo(Casino& c) {
   // More used than the host gave would wrap to some 65,000 minutes; none
   // are left then.
   int left = std::clamp(c.Host.Info.Minutes - used, 0, 65535);
-  WriteTextLinesAtomically(NodeInfoPath(c), FormatNodeInfo(c.Host.Info, static_cast<uint16_t>(left)));
+  WriteTextLinesAtomically(*c.disk, NodeInfoPath(c),
+                           FormatNodeInfo(c.Host.Info, static_cast<uint16_t>(left)));
 }
 
 void FinishNodeInfo(Casino& c) {

@@ -13,8 +13,8 @@
 
 // Runs the whole program for the command-line arguments after the program's
 // own name, and returns the exit code. programPath is the program's own
-// resolved path; HomeDirectory is its directory. c.screen.clock and c.random
-// must be set. The program draws only on the doors it opens through doors
+// resolved path; HomeDirectory is its directory. c.screen.clock, c.random and
+// c.disk must be set. The program draws only on the doors it opens through doors
 // (KitDoors() in TGCASINO, a fake in a test), when it needs one; c.screen
 // points at none before and after. The exit chain has run once when this
 // returns, and the door has closed.

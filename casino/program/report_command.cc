@@ -30,12 +30,12 @@ void ReportMissingDatabase(Screen& s, const std::string& database, const std::st
 void RunReportCommand(Casino& c) {
   Screen& s = c.screen;
   ConsoleEmptyLine(s);
-  if (FileExists(ModuleFile(c, "TGCUSAGE.TXT")))
+  if (FileExists(*c.disk, ModuleFile(c, "TGCUSAGE.TXT")))
     ConsoleLine(s, "     Rewriting the IGM Usage Reports file - TGCUSAGE.TXT.");
   else
     ConsoleLine(s, "     Creating the IGM Usage Reports file - TGCUSAGE.TXT.");
 
-  if (!FileExists(ModuleFile(c, "TGCPLAY.DAT"))) {
+  if (!FileExists(*c.disk, ModuleFile(c, "TGCPLAY.DAT"))) {
     ReportMissingDatabase(s, ModuleFile(c, "TGCPLAY.DAT"), ModuleFile(c, "TGCUSAGE.TXT"));
     DelayMs(s, 2000);
     throw ProgramEnd{0};

@@ -17,9 +17,10 @@ constexpr int LinesBeforePause = 22;
 constexpr int HeadingLines = 2;
 constexpr std::size_t LongestLine = 255;
 
-void ShowLines(Screen& s, const std::string& fileName) {
+void ShowLines(Casino& c, const std::string& fileName) {
+  Screen& s = c.screen;
   int counter = 0;
-  for (const std::string& line : ReadTextLines(fileName)) {
+  for (const std::string& line : ReadTextLines(*c.disk, fileName)) {
     ++counter;
     ConsoleLine(s, " " + StripMarkup(s, std::string_view(line).substr(0, LongestLine)));
     if (counter <= LinesBeforePause) continue;
@@ -39,7 +40,7 @@ void ShowLines(Screen& s, const std::string& fileName) {
 
 void ShowTextFile(Casino& c, const std::string& fileName) {
   Screen& s = c.screen;
-  if (!FileExists(fileName)) {
+  if (!FileExists(*c.disk, fileName)) {
     ConsoleLine(s, "  Could not locate file " + fileName + " for display.");
     ConsoleLine(s, "  Searched for:  " + fileName);
   } else {
@@ -48,7 +49,7 @@ void ShowTextFile(Casino& c, const std::string& fileName) {
     ConsoleLine(s, "       Name of file:  " + fileName + " ");
     DelayMs(s, 6000);
     s.out->ClearScreen();
-    ShowLines(s, fileName);
+    ShowLines(c, fileName);
   }
   // The original waited 2 s longer on its authors' own boards; this build
   // names no such directories.

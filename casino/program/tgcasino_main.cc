@@ -7,6 +7,7 @@
 
 #include "casino/core/casino.h"
 #include "casino/program/entry.h"
+#include "common/file_system.h"
 #include "common/paths.h"
 #include "platform/door/door_open.h"
 #include "platform/system/clock.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   Casino c;
   c.screen.clock = &SystemClock();
   c.random = &SystemRandom();
+  c.disk = &SystemFileSystem();
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
     return RunProgram(c, OwnProgramPath(argc > 0 ? argv[0] : nullptr), args, KitDoors());

@@ -55,9 +55,9 @@ constexpr const char* StatsCheckLine =
 }
 
 void RequireWritable(Casino& c) {
-  std::string player = ResolveName(HostFile(c, "PLAYER.DAT"));
-  if (int error = FileWriteError(player)) RefuseUnwritable(c, error, player);
-  if (int error = DirectoryWriteError(c.HomeDirectory))
+  std::string player = ResolveName(*c.disk, HostFile(c, "PLAYER.DAT"));
+  if (int error = FileWriteError(*c.disk, player)) RefuseUnwritable(c, error, player);
+  if (int error = DirectoryWriteError(*c.disk, c.HomeDirectory))
     RefuseUnwritable(c, error, c.HomeDirectory);
 }
 
@@ -82,9 +82,9 @@ void StartVisit(Casino& c) {
   uint16_t left = static_cast<uint16_t>(s.visit->MinutesLeft());
   if (left < infoMinutes) s.visit->AddEntryMinutes(infoMinutes - left);
 
-  if (!FileExists(ModuleFile(c, "CASINO.DAT")))
+  if (!FileExists(*c.disk, ModuleFile(c, "CASINO.DAT")))
     RefuseStart(c, "  ERROR #1: IGM can't find required IGM Config File CASINO.DAT.");
-  if (!FileExists(HostFile(c, "PLAYER.DAT"))) {
+  if (!FileExists(*c.disk, HostFile(c, "PLAYER.DAT"))) {
     // Nothing to write the record back into: the planned end stays one, and
     // the exit steps leave TARN's missing file alone.
     c.Host.Loaded = false;
@@ -198,7 +198,7 @@ void FinishVisit(Casino& c) {
   RepairOverRangeStats(c);
   CommitHostPlayer(c);
   SaveCasinoPlayer(c);
-  if (FileExists(ModuleFile(c, "TGCPLAY.DAT"))) {
+  if (FileExists(*c.disk, ModuleFile(c, "TGCPLAY.DAT"))) {
     NewLines(s, 1);
     ShowLine(s, "  `0Writing `#IGM Usage Reports `0to data file. `%... ");
     WriteUsageReport(c);
@@ -221,10 +221,10 @@ void SayGoodbye(Casino& c) {
   }
   NewLines(s, 1);
   std::string out = OutFileName(c);
-  if (FileExists(out)) {
+  if (FileExists(*c.disk, out)) {
     {
       FileLock lock(*s.clock, out);
-      DeleteFile(out);
+      DeleteFile(*c.disk, out);
     }
     ShowLine(s, "  `#Note: `%Deleted player's OUT file. ");
   }

@@ -10,22 +10,23 @@ TEST(CopyFileOver, ReplacesTheDestinationOrSaysWhyNot) {
   TempDir d;
   WriteBytes(d.file("A"), "new\r\n");
   WriteBytes(d.file("B"), "old, and longer\r\n");
-  EXPECT_EQ(CopyFileOver(d.file("A"), d.file("B")), 0);
+  EXPECT_EQ(CopyFileOver(SystemFileSystem(), d.file("A"), d.file("B")), CopyOver::Copied);
   EXPECT_EQ(ReadBytes(d.file("B")), "new\r\n");
-  EXPECT_EQ(CopyFileOver(d.file("A"), d.file("A")), 1);
-  EXPECT_EQ(CopyFileOver(d.file("MISSING"), d.file("C")), 2);
+  EXPECT_EQ(CopyFileOver(SystemFileSystem(), d.file("A"), d.file("A")), CopyOver::SameName);
+  EXPECT_EQ(CopyFileOver(SystemFileSystem(), d.file("MISSING"), d.file("C")), CopyOver::NoSource);
   EXPECT_FALSE(std::filesystem::exists(d.file("C")));
-  EXPECT_EQ(CopyFileOver(d.file("A"), d.file("no/such/dir/C")), 3);
+  EXPECT_EQ(CopyFileOver(SystemFileSystem(), d.file("A"), d.file("no/such/dir/C")),
+            CopyOver::NotWritten);
 }
 
 TEST(AppendTextLine, CreatesTheFileAndNeverJoinsALastLineWithoutItsEnd) {
   TempDir d;
   FakeClock clock;
-  AppendTextLine(clock, "one", d.file("NEW.TXT"));
-  AppendTextLine(clock, "two", d.file("NEW.TXT"));
+  AppendTextLine(SystemFileSystem(), clock, "one", d.file("NEW.TXT"));
+  AppendTextLine(SystemFileSystem(), clock, "two", d.file("NEW.TXT"));
   EXPECT_EQ(ReadBytes(d.file("NEW.TXT")), "one\r\ntwo\r\n");
   WriteBytes(d.file("lognow.txt"), "cut off");
-  AppendTextLine(clock, "next", d.file("LOGNOW.TXT"));
+  AppendTextLine(SystemFileSystem(), clock, "next", d.file("LOGNOW.TXT"));
   EXPECT_EQ(ReadBytes(d.file("lognow.txt")), "cut off\r\nnext\r\n") << "found in its own case";
   EXPECT_FALSE(std::filesystem::exists(d.file("LOGNOW.TXT")));
   EXPECT_FALSE(std::filesystem::exists(d.file("LOGNOW.TXX"))) << "the lock is gone";

@@ -23,6 +23,7 @@ struct AdminWorld {
     WriteBytes(Tarn + "TARN.EXE", "");
     WriteBytes(Home + "TGCASINO", "");
     c.screen.clock = &clock;
+    c.disk = &disk;
     c.screen.PausePercent = 100;
     c.ProgramPath = Home + "TGCASINO";
     c.HomeDirectory = Home;
@@ -56,6 +57,7 @@ struct AdminWorld {
   }
 
   FakeClock clock;
+  FaultyFileSystem disk{SystemFileSystem()};
   TempDir root;
   std::string Tarn = root.str() + "tarn/";
   std::string Home = root.str() + "casino/";

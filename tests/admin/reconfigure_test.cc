@@ -46,6 +46,24 @@ TEST(Config, EveryQuestionAnsweredAndSaved) {
   w.ExpectNothingLeftBehind();
 }
 
+// The rename that puts the new CASINO.DAT in place fails at the save (the
+// file system turned read-only under the sysop): the command ends on the
+// error, with one line naming the file, also in the log; the file stays as
+// it was, and neither a temporary file nor the lock is left.
+TEST(Config, AFailedRenameAtTheSaveLeavesTheOldFileWhole) {
+  ConfigWorld w;
+  w.disk.Fail(DiskCall::Rename, "CASINO.DAT", EROFS);
+  int code = w.Run("CONFIG", {Enter, "new handle", Enter, Enter, Enter, Enter, Enter, Enter,
+                              "y", Enter});
+  const std::string said = "cannot write " + w.Home + "CASINO.DAT: Read-only file system";
+  EXPECT_EQ(code, EROFS);
+  EXPECT_EQ(w.ErrorLines, std::vector<std::string>{"TGCASINO: " + said});
+  EXPECT_EQ(ModuleLogTexts(w.Home), std::vector<std::string>{said});
+  EXPECT_EQ(w.disk.Failures().size(), 1u);
+  EXPECT_EQ(w.HomeFile("CASINO.DAT"), w.Installed());
+  w.ExpectNothingLeftBehind();
+}
+
 TEST(Config, NoAtTheSaveLeavesTheFileAsItWas) {
   for (const std::string& answer : {std::string("n"), std::string(Esc)}) {
     ConfigWorld w;

@@ -276,9 +276,11 @@ TEST(SysopBinary, TheCommandsRunWhileVisitsRunOnTheSameWorld) {
   // visits from this one.
   fs::create_directories(w.Root + "link");
   fs::create_symlink(w.Program, w.Root + "link/TGCASINO");
-  AppendTextLine(SystemClock(), w.Root + "link/TGCASINO /N* /G" +
-                                    w.TarnDir.substr(0, w.TarnDir.size() - 1), w.TarnDir + "3RDPARTY.DAT");
-  AppendTextLine(SystemClock(), "`!TARN Gambling Casino", w.TarnDir + "3RDPARTY.DAT");
+  AppendTextLine(SystemFileSystem(), SystemClock(),
+                 w.Root + "link/TGCASINO /N* /G" + w.TarnDir.substr(0, w.TarnDir.size() - 1),
+                 w.TarnDir + "3RDPARTY.DAT");
+  AppendTextLine(SystemFileSystem(), SystemClock(), "`!TARN Gambling Casino",
+                 w.TarnDir + "3RDPARTY.DAT");
 
   // Whoever reads CASINO.DAT meanwhile finds it whole.
   std::atomic<bool> watching{true};

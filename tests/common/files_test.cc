@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -57,17 +58,18 @@ std::string Pattern(size_t size) {
 TEST(ResolveName, FindsAFileWhateverTheCaseOfItsName) {
   TempDir dir;
   WriteBytes(dir.file("player.dat"), "lower");
-  EXPECT_EQ(ResolveName(dir.file("PLAYER.DAT")), dir.file("player.dat"));
-  EXPECT_EQ(ResolveName(dir.file("Player.Dat")), dir.file("player.dat"));
-  EXPECT_EQ(ResolveName(dir.file("player.dat")), dir.file("player.dat"));
+  EXPECT_EQ(ResolveName(SystemFileSystem(), dir.file("PLAYER.DAT")), dir.file("player.dat"));
+  EXPECT_EQ(ResolveName(SystemFileSystem(), dir.file("Player.Dat")), dir.file("player.dat"));
+  EXPECT_EQ(ResolveName(SystemFileSystem(), dir.file("player.dat")), dir.file("player.dat"));
 }
 
 TEST(ResolveName, PrefersTheExactNameAndOtherwiseTheSameSpellingEveryTime) {
   TempDir dir;
   WriteBytes(dir.file("casino.dat"), "a");
   WriteBytes(dir.file("Casino.dat"), "b");
-  EXPECT_EQ(ResolveName(dir.file("casino.dat")), dir.file("casino.dat"));
-  EXPECT_EQ(ResolveName(dir.file("CASINO.DAT")), dir.file("Casino.dat"));  // "C" sorts before "c"
+  EXPECT_EQ(ResolveName(SystemFileSystem(), dir.file("casino.dat")), dir.file("casino.dat"));
+  // "C" sorts before "c".
+  EXPECT_EQ(ResolveName(SystemFileSystem(), dir.file("CASINO.DAT")), dir.file("Casino.dat"));
 }
 
 TEST(ResolveName, GivesTheNameAsWrittenWhenNothingMatches) {
@@ -76,25 +78,28 @@ TEST(ResolveName, GivesTheNameAsWrittenWhenNothingMatches) {
   WriteBytes(dir.file("Sub/player.dat"), "x");
   WriteBytes(dir.file("PLAYER.DA"), "x");
   // Directories are never case-folded.
-  EXPECT_EQ(ResolveName(dir.file("SUB/PLAYER.DAT")), dir.file("SUB/PLAYER.DAT"));
-  EXPECT_EQ(ResolveName(dir.file("CASINO.DAT")), dir.file("CASINO.DAT"));
-  EXPECT_EQ(ResolveName(dir.file("missing/CASINO.DAT")), dir.file("missing/CASINO.DAT"));
-  EXPECT_EQ(ResolveName(dir.str()), dir.str());
+  EXPECT_EQ(ResolveName(SystemFileSystem(), dir.file("SUB/PLAYER.DAT")),
+            dir.file("SUB/PLAYER.DAT"));
+  EXPECT_EQ(ResolveName(SystemFileSystem(), dir.file("CASINO.DAT")), dir.file("CASINO.DAT"));
+  EXPECT_EQ(ResolveName(SystemFileSystem(), dir.file("missing/CASINO.DAT")),
+            dir.file("missing/CASINO.DAT"));
+  EXPECT_EQ(ResolveName(SystemFileSystem(), dir.str()), dir.str());
 }
 
 TEST(ResolveName, TheFileHelpersUseIt) {
   TempDir dir;
   WriteBytes(dir.file("player.dat"), "0123456789");
   WriteBytes(dir.file("casino.dat"), "old\r\n");
-  EXPECT_TRUE(FileExists(dir.file("PLAYER.DAT")));
-  EXPECT_TRUE(FileOpenable(dir.file("PLAYER.DAT")));
-  EXPECT_EQ(ReadRecord(dir.file("PLAYER.DAT"), 1, 5), "56789");
-  EXPECT_EQ(RecordCount(dir.file("PLAYER.DAT"), 5), 2u);
-  WriteRecord(dir.file("PLAYER.DAT"), 0, "abcde");
+  EXPECT_TRUE(FileExists(SystemFileSystem(), dir.file("PLAYER.DAT")));
+  EXPECT_TRUE(FileOpenable(SystemFileSystem(), dir.file("PLAYER.DAT")));
+  EXPECT_EQ(ReadRecord(SystemFileSystem(), dir.file("PLAYER.DAT"), 1, 5), "56789");
+  EXPECT_EQ(RecordCount(SystemFileSystem(), dir.file("PLAYER.DAT"), 5), 2u);
+  WriteRecord(SystemFileSystem(), dir.file("PLAYER.DAT"), 0, "abcde");
   EXPECT_EQ(ReadBytes(dir.file("player.dat")), "abcde56789");
-  WriteTextLinesAtomically(dir.file("CASINO.DAT"), {"new"});
+  WriteTextLinesAtomically(SystemFileSystem(), dir.file("CASINO.DAT"), {"new"});
   EXPECT_EQ(ReadBytes(dir.file("casino.dat")), "new\r\n");
-  EXPECT_EQ(ReadTextLines(dir.file("CASINO.DAT")), std::vector<std::string>{"new"});
+  EXPECT_EQ(ReadTextLines(SystemFileSystem(), dir.file("CASINO.DAT")),
+            std::vector<std::string>{"new"});
   EXPECT_EQ(Entries(dir), (std::set<std::string>{"casino.dat", "player.dat"}));
 }
 
@@ -113,8 +118,8 @@ TEST(FileTests, ExistsCountsEveryKindOfEntryButOnlyFilesOpen) {
       {"MISSING.DAT", false, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FileExists(dir.file(c.name)), c.exists) << c.name;
-    EXPECT_EQ(FileOpenable(dir.file(c.name)), c.openable) << c.name;
+    EXPECT_EQ(FileExists(SystemFileSystem(), dir.file(c.name)), c.exists) << c.name;
+    EXPECT_EQ(FileOpenable(SystemFileSystem(), dir.file(c.name)), c.openable) << c.name;
   }
 }
 
@@ -122,8 +127,8 @@ TEST(DeleteFile, ErasesAnOpenableFileAndLeavesAMissingOneAlone) {
   TempDir dir;
   WriteBytes(dir.file("OUT.1"), "x");
   WriteBytes(dir.file("KEEP.DAT"), "x");
-  DeleteFile(dir.file("OUT.1"));
-  DeleteFile(dir.file("GONE.DAT"));
+  DeleteFile(SystemFileSystem(), dir.file("OUT.1"));
+  DeleteFile(SystemFileSystem(), dir.file("GONE.DAT"));
   EXPECT_EQ(Entries(dir), std::set<std::string>{"KEEP.DAT"});
 }
 
@@ -133,11 +138,12 @@ TEST(TryDeleteFile, ReportsMissingErasedAndFailed) {
   WriteBytes(dir.file("OLD.DAT"), "x");
   fs::create_directory(dir.path() / "ADIR.DAT");
 
-  EXPECT_EQ(TryDeleteFile(dir.file("MISSING.DAT")), 255);
+  EXPECT_EQ(TryDeleteFile(SystemFileSystem(), dir.file("MISSING.DAT")), Deletion::Missing);
   EXPECT_EQ(Entries(dir), (std::set<std::string>{"ADIR.DAT", "KEEP.DAT", "OLD.DAT"}));
 
-  EXPECT_EQ(TryDeleteFile(dir.file("OLD.DAT")), 0);
-  EXPECT_EQ(TryDeleteFile(dir.file("ADIR.DAT")), 1);  // exists, cannot be erased as a file
+  EXPECT_EQ(TryDeleteFile(SystemFileSystem(), dir.file("OLD.DAT")), Deletion::Erased);
+  // It exists, and cannot be erased as a file.
+  EXPECT_EQ(TryDeleteFile(SystemFileSystem(), dir.file("ADIR.DAT")), Deletion::Failed);
   EXPECT_EQ(Entries(dir), (std::set<std::string>{"ADIR.DAT", "KEEP.DAT"}));
   EXPECT_EQ(ReadBytes(dir.file("KEEP.DAT")), "keep");
 }
@@ -146,13 +152,13 @@ TEST(CopyFile, CopiesEveryByteAcrossSeveralBlocks) {
   TempDir dir;
   const std::string bytes = Pattern(3 * 65535 + 17);
   WriteBytes(dir.file("TGCPLAY.DAT"), bytes);
-  ASSERT_TRUE(CopyFile(dir.file("TGCPLAY.DAT"), dir.file("TGCBACK.DAT")));
+  ASSERT_TRUE(CopyFile(SystemFileSystem(), dir.file("TGCPLAY.DAT"), dir.file("TGCBACK.DAT")));
   EXPECT_EQ(ReadBytes(dir.file("TGCBACK.DAT")), bytes);
   EXPECT_EQ(Entries(dir), (std::set<std::string>{"TGCBACK.DAT", "TGCPLAY.DAT"}));
 
   WriteBytes(dir.file("EMPTY.DAT"), "");
-  ASSERT_TRUE(CopyFile(dir.file("EMPTY.DAT"), dir.file("EMPTY.BAK")));
-  EXPECT_TRUE(FileExists(dir.file("EMPTY.BAK")));
+  ASSERT_TRUE(CopyFile(SystemFileSystem(), dir.file("EMPTY.DAT"), dir.file("EMPTY.BAK")));
+  EXPECT_TRUE(FileExists(SystemFileSystem(), dir.file("EMPTY.BAK")));
   EXPECT_EQ(ReadBytes(dir.file("EMPTY.BAK")), "");
 }
 
@@ -172,7 +178,8 @@ TEST(CopyFile, RefusesWithoutTouchingAnything) {
       {"TGCPLAY.DAT", "NODIR/COPY.DAT"},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(CopyFile(dir.file(c.source), dir.file(c.target))) << c.source << " -> " << c.target;
+    EXPECT_FALSE(CopyFile(SystemFileSystem(), dir.file(c.source), dir.file(c.target)))
+        << c.source << " -> " << c.target;
   }
   EXPECT_EQ(Entries(dir), (std::set<std::string>{"ADIR", "TGCBACK.DAT", "TGCPLAY.DAT"}));
   EXPECT_EQ(ReadBytes(dir.file("TGCBACK.DAT")), "old backup");
@@ -184,7 +191,7 @@ TEST(CopyFile, AWriteFailureReturnsFalseAndLeavesNoHalfCopy) {
   bool copied;
   {
     FileSizeLimit limit(100'000);
-    copied = CopyFile(dir.file("TGCPLAY.DAT"), dir.file("TGCBACK.DAT"));
+    copied = CopyFile(SystemFileSystem(), dir.file("TGCPLAY.DAT"), dir.file("TGCBACK.DAT"));
   }
   EXPECT_FALSE(copied);
   EXPECT_EQ(Entries(dir), std::set<std::string>{"TGCPLAY.DAT"});
@@ -203,18 +210,65 @@ TEST(CopyFile, ACopyCutShortByACrashLeavesNoTarget) {
     rlimit lower{100'000, 100'000};
     setrlimit(RLIMIT_FSIZE, &lower);
     signal(SIGXFSZ, SIG_DFL);  // passing the limit kills the process
-    CopyFile(dir.file("TGCPLAY.DAT"), dir.file("TGCBACK.DAT"));
+    CopyFile(SystemFileSystem(), dir.file("TGCPLAY.DAT"), dir.file("TGCBACK.DAT"));
     _exit(0);
   }
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the copy was not cut short";
-  EXPECT_FALSE(FileExists(dir.file("TGCBACK.DAT")));
+  EXPECT_FALSE(FileExists(SystemFileSystem(), dir.file("TGCBACK.DAT")));
   EXPECT_EQ(ReadBytes(dir.file("TGCPLAY.DAT")), bytes);
 
   // The next backup finds the name free and copies every byte.
-  ASSERT_TRUE(CopyFile(dir.file("TGCPLAY.DAT"), dir.file("TGCBACK.DAT")));
+  ASSERT_TRUE(CopyFile(SystemFileSystem(), dir.file("TGCPLAY.DAT"), dir.file("TGCBACK.DAT")));
   EXPECT_EQ(ReadBytes(dir.file("TGCBACK.DAT")), bytes);
+}
+
+}  // namespace
+
+namespace {
+
+// The copy goes into place by a hard link, so it never replaces a target
+// that appeared meanwhile. A file system without hard links (EPERM) still
+// gets the copy, by a rename; a target that appeared (EEXIST) is left alone.
+// Either way no temporary file stays.
+TEST(CopyFile, ALinkRefusedFallsBackToARenameUnlessTheTargetAppeared) {
+  struct Case {
+    int error;
+    bool copied;
+  } cases[] = {{EPERM, true}, {EEXIST, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::strerror(k.error));
+    TempDir dir;
+    WriteBytes(dir.file("TGCPLAY.DAT"), "the day book");
+    FaultyFileSystem disk(SystemFileSystem());
+    disk.Fail(DiskCall::Link, "TGCBACK.DAT", k.error);
+    errno = 0;
+    EXPECT_EQ(CopyFile(disk, dir.file("TGCPLAY.DAT"), dir.file("TGCBACK.DAT")), k.copied);
+    EXPECT_EQ(disk.Failures().size(), 1u);
+    if (k.copied) {
+      EXPECT_EQ(ReadBytes(dir.file("TGCBACK.DAT")), "the day book");
+      EXPECT_EQ(Entries(dir), (std::set<std::string>{"TGCBACK.DAT", "TGCPLAY.DAT"}));
+    } else {
+      EXPECT_EQ(errno, EEXIST);
+      EXPECT_EQ(Entries(dir), std::set<std::string>{"TGCPLAY.DAT"});
+    }
+  }
+}
+
+// A copy whose sync or close fails is no copy: false with the error, no
+// target and no temporary file.
+TEST(CopyFile, ASyncOrCloseThatFailsLeavesNoTarget) {
+  for (DiskCall call : {DiskCall::Sync, DiskCall::Close}) {
+    SCOPED_TRACE(NameOf(call));
+    TempDir dir;
+    WriteBytes(dir.file("TGCPLAY.DAT"), "the day book");
+    FaultyFileSystem disk(SystemFileSystem());
+    disk.Fail(call, "TGCBACK.DAT", EIO);
+    EXPECT_FALSE(CopyFile(disk, dir.file("TGCPLAY.DAT"), dir.file("TGCBACK.DAT")));
+    EXPECT_EQ(errno, EIO);
+    EXPECT_EQ(Entries(dir), std::set<std::string>{"TGCPLAY.DAT"});
+  }
 }
 
 }  // namespace

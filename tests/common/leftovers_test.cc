@@ -10,7 +10,7 @@
 
 #include "common/leftovers.h"
 #include "common/owners.h"
-#include "common/posix_io.h"
+#include "common/file_system.h"
 #include "tests/support/fakes.h"
 
 namespace fs = std::filesystem;
@@ -35,11 +35,11 @@ struct Writer {
     if (pid < 0) throw std::runtime_error("no process");
     if (pid == 0) {
       close(ready[0]);
-      std::string temp;
-      int fd = CreateTempBeside(target, temp);
-      if (fd < 0) _exit(1);
-      (void)!write(fd, "half", 4);
-      (void)!write(ready[1], temp.data(), temp.size());
+      FileSystem& disk = SystemFileSystem();
+      OpenFile temp;
+      if (CreateTempBeside(disk, target, temp) != 0) _exit(1);
+      (void)!WriteWhole(disk, temp, "half");
+      (void)!write(ready[1], temp.Path.data(), temp.Path.size());
       close(ready[1]);
       pause();
       _exit(0);
@@ -91,12 +91,13 @@ TEST(RemoveLeftTemporaries, RemovesOnlyThoseOfThisHostsGoneWriters) {
   for (const std::string& name : kept) WriteBytes(dir.file(name), "keep");
   fs::create_directory(dir.file(".INFO.3." + Tag + "." + dead + ".0"));
 
-  EXPECT_EQ(RemoveLeftTemporaries(dir.str(), names), static_cast<int>(gone.size()));
+  EXPECT_EQ(RemoveLeftTemporaries(SystemFileSystem(), dir.str(), names),
+            static_cast<int>(gone.size()));
   std::set<std::string> left = kept;
   left.insert(".INFO.3." + Tag + "." + dead + ".0");
   EXPECT_EQ(Entries(dir), left);
   for (const std::string& name : kept) EXPECT_EQ(ReadBytes(dir.file(name)), "keep") << name;
-  EXPECT_EQ(RemoveLeftTemporaries(dir.str(), names), 0);
+  EXPECT_EQ(RemoveLeftTemporaries(SystemFileSystem(), dir.str(), names), 0);
 }
 
 TEST(RemoveLeftTemporaries, AKilledWritersTemporaryGoesAndALiveOnesStays) {
@@ -104,17 +105,17 @@ TEST(RemoveLeftTemporaries, AKilledWritersTemporaryGoesAndALiveOnesStays) {
   Writer killed(dir.file("CASINO.DAT"));
   Writer running(dir.file("TGCTIME.DAT"));
   killed.Kill();
-  EXPECT_EQ(RemoveLeftTemporaries(dir.str(), {"CASINO.DAT", "TGCTIME.DAT"}), 1);
+  EXPECT_EQ(RemoveLeftTemporaries(SystemFileSystem(), dir.str(), {"CASINO.DAT", "TGCTIME.DAT"}), 1);
   EXPECT_FALSE(fs::exists(killed.Temp));
   EXPECT_EQ(ReadBytes(running.Temp), "half");
   running.Kill();
-  EXPECT_EQ(RemoveLeftTemporaries(dir.str(), {"CASINO.DAT", "TGCTIME.DAT"}), 1);
+  EXPECT_EQ(RemoveLeftTemporaries(SystemFileSystem(), dir.str(), {"CASINO.DAT", "TGCTIME.DAT"}), 1);
   EXPECT_EQ(Entries(dir), std::set<std::string>{});
 }
 
 TEST(RemoveLeftTemporaries, AMissingDirectoryHasNone) {
   TempDir dir;
-  EXPECT_EQ(RemoveLeftTemporaries(dir.file("NODIR/"), {"CASINO.DAT"}), 0);
+  EXPECT_EQ(RemoveLeftTemporaries(SystemFileSystem(), dir.file("NODIR/"), {"CASINO.DAT"}), 0);
 }
 
 }  // namespace

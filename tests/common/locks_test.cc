@@ -111,11 +111,11 @@ bool CountOneUnderTheLock(const std::string& counter, const std::string& marker,
   int fd = open(marker.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
   if (fd < 0) return false;
   close(fd);
-  std::string record = ReadRecord(counter, 0, 4);
+  std::string record = ReadRecord(SystemFileSystem(), counter, 0, 4);
   int32_t value = GetLE(reinterpret_cast<const uint8_t*>(record.data()), 4);
   usleep(50);  // widen the window a second holder would need
   PutLE(reinterpret_cast<uint8_t*>(record.data()), 4, value + 1);
-  WriteRecord(counter, 0, record);
+  WriteRecord(SystemFileSystem(), counter, 0, record);
   unlink(marker.c_str());
   if (!leaveLocked) UnlockFile(counter);
   return true;
@@ -135,7 +135,7 @@ int CountRounds(const std::string& counter, const std::string& marker, int round
 }
 
 int32_t Count(const std::string& counter) {
-  std::string record = ReadRecord(counter, 0, 4);
+  std::string record = ReadRecord(SystemFileSystem(), counter, 0, 4);
   return GetLE(reinterpret_cast<const uint8_t*>(record.data()), 4);
 }
 
@@ -160,11 +160,11 @@ TEST(LockFile, TakesAFreeLockAtOnceAndUnlockRemovesIt) {
   TempDir dir;
   FakeClock clock;
   LockFile(clock, dir.file("CASINO.DAT"));
-  EXPECT_TRUE(FileExists(dir.file("CASINO.DAX")));
+  EXPECT_TRUE(FileExists(SystemFileSystem(), dir.file("CASINO.DAX")));
   EXPECT_EQ(ReadBytes(dir.file("CASINO.DAX")), OurOwnerLine());
   EXPECT_EQ(clock.SleptMs(), 0);
   UnlockFile(dir.file("CASINO.DAT"));
-  EXPECT_FALSE(FileExists(dir.file("CASINO.DAX")));
+  EXPECT_FALSE(FileExists(SystemFileSystem(), dir.file("CASINO.DAX")));
   UnlockFile(dir.file("CASINO.DAT"));  // a lock broken meanwhile is no error
 }
 
@@ -209,7 +209,7 @@ TEST(LockFile, ALockAnotherWaiterHasJustTakenIsNotBroken) {
   EXPECT_TRUE(released);
   EXPECT_GE(waited, kBreakMs + 500);
   EXPECT_LT(waited, kBreakMs + 500 + LockPollMs);
-  EXPECT_TRUE(FileExists(dir.file("TGCPLAY.DAX")));
+  EXPECT_TRUE(FileExists(SystemFileSystem(), dir.file("TGCPLAY.DAX")));
 }
 
 TEST(LockFile, BreaksTheLockOfAKilledNodeAtOnce) {
@@ -337,7 +337,7 @@ TEST(LockFile, WaitsForTheHolderAndSleepsBetweenEveryLook) {
   const int64_t waited = clock.fake.MonotonicMs() - clock.startMs;
   EXPECT_GE(waited, 1000);
   EXPECT_LT(waited, 1000 + LockPollMs);
-  EXPECT_TRUE(FileExists(dir.file("TGCPLAY.DAX")));
+  EXPECT_TRUE(FileExists(SystemFileSystem(), dir.file("TGCPLAY.DAX")));
   // One reading for the start, one per look at a busy lock; each look but
   // the last is followed by a pause of LockPollMs.
   EXPECT_EQ(clock.sleeps, clock.reads - 1);
@@ -379,9 +379,9 @@ TEST(FileLock, HoldsTheLockForItsScope) {
   FakeClock clock;
   {
     FileLock lock(clock, dir.file("TGCTIME.DAT"));
-    EXPECT_TRUE(FileExists(dir.file("TGCTIME.DAX")));
+    EXPECT_TRUE(FileExists(SystemFileSystem(), dir.file("TGCTIME.DAX")));
   }
-  EXPECT_FALSE(FileExists(dir.file("TGCTIME.DAX")));
+  EXPECT_FALSE(FileExists(SystemFileSystem(), dir.file("TGCTIME.DAX")));
 }
 
 // Real processes on the real clock: the lock must let exactly one holder in
@@ -392,7 +392,7 @@ TEST(LockFile, KeepsConcurrentProcessesApart) {
   TempDir dir;
   const std::string counter = dir.file("COUNTER.DAT");
   const std::string holder = dir.file("HOLDER.MRK");
-  WriteRecord(counter, 0, std::string(4, '\0'));
+  WriteRecord(SystemFileSystem(), counter, 0, std::string(4, '\0'));
 
   std::vector<pid_t> children;
   for (int p = 0; p < kProcesses; ++p) {
@@ -408,8 +408,8 @@ TEST(LockFile, KeepsConcurrentProcessesApart) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "3: two holders at once, 2: an error";
   }
   EXPECT_EQ(Count(counter), kProcesses * kRounds);
-  EXPECT_FALSE(FileExists(LockName(counter)));
-  EXPECT_FALSE(FileExists(holder));
+  EXPECT_FALSE(FileExists(SystemFileSystem(), LockName(counter)));
+  EXPECT_FALSE(FileExists(SystemFileSystem(), holder));
 }
 
 // Nodes that end while they hold the lock, as killed nodes do: the waiters
@@ -422,7 +422,7 @@ TEST(LockFile, KeepsProcessesApartWhileTheyTakeOverDeadNodesLocks) {
   TempDir dir;
   const std::string counter = dir.file("COUNTER.DAT");
   const std::string holder = dir.file("HOLDER.MRK");
-  WriteRecord(counter, 0, std::string(4, '\0'));
+  WriteRecord(SystemFileSystem(), counter, 0, std::string(4, '\0'));
 
   int started = 0, running = 0;
   auto reap = [&] {

@@ -12,10 +12,11 @@ TEST(ModuleLog, AppendsStampedCrLfLinesAndFoldsLineBreaks) {
   TempDir dir;
   FakeClock clock;
   clock.SetDateTime(2026, 12, 24, 9, 5, 7);
-  ASSERT_TRUE(AppendModuleLog(dir.str(), clock, 3, "TGCBACK.DAT: No space left on device"));
+  ASSERT_TRUE(AppendModuleLog(SystemFileSystem(), dir.str(), clock, 3,
+                              "TGCBACK.DAT: No space left on device"));
   clock.Advance(61'000);
-  ASSERT_TRUE(AppendModuleLog(dir.str(), clock, 12, "two\r\nlines"));
-  EXPECT_EQ(ReadWholeFile(dir.file("TGCASINO.LOG")),
+  ASSERT_TRUE(AppendModuleLog(SystemFileSystem(), dir.str(), clock, 12, "two\r\nlines"));
+  EXPECT_EQ(ReadWholeFile(SystemFileSystem(), dir.file("TGCASINO.LOG")),
             "2026-12-24 09:05:07 node 3: TGCBACK.DAT: No space left on device\r\n"
             "2026-12-24 09:06:08 node 12: two  lines\r\n");
 }
@@ -24,9 +25,9 @@ TEST(ModuleLog, AppendsToALogOfAnyLetterCase) {
   TempDir dir;
   FakeClock clock;
   clock.SetDateTime(2026, 1, 2, 3, 4, 5);
-  WriteFileAtomically(dir.file("tgcasino.log"), "old\r\n");
-  ASSERT_TRUE(AppendModuleLog(dir.str(), clock, 1, "new"));
-  EXPECT_EQ(ReadWholeFile(dir.file("tgcasino.log")),
+  WriteFileAtomically(SystemFileSystem(), dir.file("tgcasino.log"), "old\r\n");
+  ASSERT_TRUE(AppendModuleLog(SystemFileSystem(), dir.str(), clock, 1, "new"));
+  EXPECT_EQ(ReadWholeFile(SystemFileSystem(), dir.file("tgcasino.log")),
             "old\r\n2026-01-02 03:04:05 node 1: new\r\n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("TGCASINO.LOG")));
 }
@@ -34,7 +35,8 @@ TEST(ModuleLog, AppendsToALogOfAnyLetterCase) {
 TEST(ModuleLog, AnUnwritableLogIsGivenUpOnQuietly) {
   TempDir dir;
   FakeClock clock;
-  EXPECT_FALSE(AppendModuleLog(dir.file("no such directory/"), clock, 1, "lost"));
+  EXPECT_FALSE(
+      AppendModuleLog(SystemFileSystem(), dir.file("no such directory/"), clock, 1, "lost"));
 }
 
 TEST(ModuleLog, LinesOfManyNodesNeverMix) {
@@ -45,13 +47,14 @@ TEST(ModuleLog, LinesOfManyNodesNeverMix) {
     pid_t pid = fork();
     if (pid == 0) {
       FakeClock clock;
-      for (int i = 0; i < 50; ++i) AppendModuleLog(dir.str(), clock, node, text);
+      for (int i = 0; i < 50; ++i)
+        AppendModuleLog(SystemFileSystem(), dir.str(), clock, node, text);
       _exit(0);
     }
     children.push_back(pid);
   }
   for (pid_t pid : children) waitpid(pid, nullptr, 0);
-  std::vector<std::string> lines = ReadTextLines(dir.file("TGCASINO.LOG"));
+  std::vector<std::string> lines = ReadTextLines(SystemFileSystem(), dir.file("TGCASINO.LOG"));
   ASSERT_EQ(lines.size(), 400u);
   for (const std::string& line : lines) {
     EXPECT_EQ(line.substr(line.size() - text.size()), text);

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "common/owners.h"
-#include "common/posix_io.h"
+#include "common/file_system.h"
 #include "tests/support/fakes.h"
 
 namespace fs = std::filesystem;
@@ -28,11 +28,11 @@ struct Writer {
     if (pid < 0) throw std::runtime_error("no process");
     if (pid == 0) {
       close(ready[0]);
-      std::string temp;
-      int fd = CreateTempBeside(target, temp);
-      if (fd < 0) _exit(1);
-      (void)!write(fd, "half", 4);
-      (void)!write(ready[1], temp.data(), temp.size());
+      FileSystem& disk = SystemFileSystem();
+      OpenFile temp;
+      if (CreateTempBeside(disk, target, temp) != 0) _exit(1);
+      (void)!WriteWhole(disk, temp, "half");
+      (void)!write(ready[1], temp.Path.data(), temp.Path.size());
       close(ready[1]);
       pause();
       _exit(0);

@@ -99,11 +99,11 @@ TEST(CasinoConfig, WritesNinePlainLinesAndReadsThemBack) {
   EXPECT_EQ(FormatCasinoConfig(c), expected);
 
   TempDir dir;
-  WriteTextLinesAtomically(dir.file("CASINO.DAT"), FormatCasinoConfig(c));
+  WriteTextLinesAtomically(SystemFileSystem(), dir.file("CASINO.DAT"), FormatCasinoConfig(c));
   EXPECT_EQ(ReadBytes(dir.file("CASINO.DAT")),
             "/bbs/tarn/\r\n/bbs/tarn/casino/\r\nJane Sysop\r\nZeruve\r\nThe Ovider BBS\r\n255\r\n"
             "** No Winner yet\r\n-7\r\n-32768\r\n");
-  CasinoConfig back = ParseCasinoConfig(ReadTextLines(dir.file("CASINO.DAT")));
+  CasinoConfig back = ParseCasinoConfig(ReadTextLines(SystemFileSystem(), dir.file("CASINO.DAT")));
   EXPECT_EQ(FormatCasinoConfig(back), expected);
 }
 
@@ -160,13 +160,14 @@ TEST(CasinoPlayer, ThreeRecordsMakeA258ByteDayBook) {
     CasinoPlayer p;
     p.RealName = "Player " + std::to_string(k);
     p.GoldWonLost = k == 2 ? 0x12345678 : -1;
-    WriteRecord(book, k, EncodeCasinoPlayer(p));
+    WriteRecord(SystemFileSystem(), book, k, EncodeCasinoPlayer(p));
   }
   const std::string bytes = ReadBytes(book);
   ASSERT_EQ(bytes.size(), 258u);
   EXPECT_EQ(bytes.substr(254, 4), "\x78\x56\x34\x12");
-  EXPECT_EQ(RecordCount(book, CasinoPlayerSize), 3u);
-  EXPECT_EQ(DecodeCasinoPlayer(ReadRecord(book, 2, CasinoPlayerSize)).RealName, "Player 2");
+  EXPECT_EQ(RecordCount(SystemFileSystem(), book, CasinoPlayerSize), 3u);
+  EXPECT_EQ(DecodeCasinoPlayer(ReadRecord(SystemFileSystem(), book, 2, CasinoPlayerSize)).RealName,
+            "Player 2");
 }
 
 TEST(DayStamp, IsThreeUnsignedLittleEndianWords) {

@@ -63,14 +63,15 @@ TEST(TextFiles, ReadsCrLfAndLfLines) {
   TempDir dir;
   for (const Case& c : cases) {
     WriteBytes(dir.file("LINES.TXT"), c.bytes);
-    EXPECT_EQ(ReadTextLines(dir.file("LINES.TXT")), c.lines) << "bytes=" << c.bytes;
+    EXPECT_EQ(ReadTextLines(SystemFileSystem(), dir.file("LINES.TXT")), c.lines)
+        << "bytes=" << c.bytes;
   }
 }
 
 TEST(TextFiles, AMissingFileIsAnIoErrorNamingIt) {
   TempDir dir;
   try {
-    ReadTextLines(dir.file("CASINO.DAT"));
+    ReadTextLines(SystemFileSystem(), dir.file("CASINO.DAT"));
     FAIL() << "no IoError";
   } catch (const IoError& e) {
     EXPECT_EQ(e.Code, ENOENT);
@@ -83,15 +84,15 @@ TEST(TextFiles, WritesCrLfLinesReplacingTheWholeFile) {
   TempDir dir;
   WriteBytes(dir.file("TGCUSAGE.TXT"), std::string(500, 'o'));
   chmod(dir.file("TGCUSAGE.TXT").c_str(), 0640);
-  WriteTextLinesAtomically(dir.file("TGCUSAGE.TXT"), {"one", "", "three"});
+  WriteTextLinesAtomically(SystemFileSystem(), dir.file("TGCUSAGE.TXT"), {"one", "", "three"});
   EXPECT_EQ(ReadBytes(dir.file("TGCUSAGE.TXT")), "one\r\n\r\nthree\r\n");
   struct stat st{};
   ASSERT_EQ(stat(dir.file("TGCUSAGE.TXT").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(Entries(dir), std::set<std::string>{"TGCUSAGE.TXT"});  // no temporary file left
 
-  WriteTextLinesAtomically(dir.file("NEW.TXT"), {});
-  EXPECT_TRUE(FileExists(dir.file("NEW.TXT")));
+  WriteTextLinesAtomically(SystemFileSystem(), dir.file("NEW.TXT"), {});
+  EXPECT_TRUE(FileExists(SystemFileSystem(), dir.file("NEW.TXT")));
   EXPECT_EQ(ReadBytes(dir.file("NEW.TXT")), "");
 }
 
@@ -99,7 +100,7 @@ TEST(TextFiles, AFailedRewriteThrowsAndKeepsTheOldFile) {
   TempDir dir;
   WriteBytes(dir.file("afile"), "a file, not a directory");
   try {
-    WriteFileAtomically(dir.file("afile/CASINO.DAT"), "x");
+    WriteFileAtomically(SystemFileSystem(), dir.file("afile/CASINO.DAT"), "x");
     FAIL() << "no IoError";
   } catch (const IoError& e) {
     EXPECT_EQ(e.Code, ENOTDIR);
@@ -110,7 +111,7 @@ TEST(TextFiles, AFailedRewriteThrowsAndKeepsTheOldFile) {
   WriteBytes(dir.file("CASINO.DAT"), "old\r\n");
   try {
     FileSizeLimit limit(1000);
-    WriteFileAtomically(dir.file("CASINO.DAT"), std::string(5000, 'n'));
+    WriteFileAtomically(SystemFileSystem(), dir.file("CASINO.DAT"), std::string(5000, 'n'));
     FAIL() << "no IoError";
   } catch (const IoError& e) {
     EXPECT_EQ(e.Code, EFBIG);
@@ -127,9 +128,63 @@ TEST(TextFiles, AWriteProtectedDirectoryRefusesTheRewrite) {
   fs::create_directory(dir.path() / "ro");
   WriteBytes(dir.file("ro/CASINO.DAT"), "old\r\n");
   chmod(dir.file("ro").c_str(), 0555);
-  EXPECT_THROW(WriteFileAtomically(dir.file("ro/CASINO.DAT"), "new\r\n"), IoError);
+  EXPECT_THROW(WriteFileAtomically(SystemFileSystem(), dir.file("ro/CASINO.DAT"), "new\r\n"),
+               IoError);
   chmod(dir.file("ro").c_str(), 0755);
   EXPECT_EQ(ReadBytes(dir.file("ro/CASINO.DAT")), "old\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Whichever step of a replacement fails (the temporary file's creation, a
+// write, its sync, its close, the rename over the old file), the error is
+// that step's and names the file, the old file stays as it was, and no
+// temporary file is left.
+TEST(TextFiles, AReplacementFailingAtAnyStepKeepsTheOldFileAndNoTemporary) {
+  struct Case {
+    DiskCall call;
+    int error;
+  } cases[] = {
+      {DiskCall::Open, EACCES}, {DiskCall::Write, ENOSPC}, {DiskCall::Sync, EIO},
+      {DiskCall::Close, EIO},   {DiskCall::Rename, EROFS},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(NameOf(k.call));
+    TempDir dir;
+    WriteBytes(dir.file("CASINO.DAT"), "old\r\n");
+    FaultyFileSystem disk(SystemFileSystem());
+    disk.Fail(k.call, "CASINO.DAT", k.error);
+    try {
+      WriteTextLinesAtomically(disk, dir.file("CASINO.DAT"), {"new"});
+      ADD_FAILURE() << "no IoError";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.Code, k.error);
+      EXPECT_EQ(e.Path, dir.file("CASINO.DAT"));
+    }
+    EXPECT_EQ(disk.Failures().size(), 1u);
+    EXPECT_EQ(ReadBytes(dir.file("CASINO.DAT")), "old\r\n");
+    EXPECT_EQ(Entries(dir), std::set<std::string>{"CASINO.DAT"});
+  }
+}
+
+// A read that fails is an IoError naming the file, never a file read as
+// shorter than it is.
+TEST(TextFiles, AReadThatFailsIsAnIoError) {
+  TempDir dir;
+  WriteBytes(dir.file("CASINO.DAT"), std::string(200'000, 'x'));
+  FaultyFileSystem disk(SystemFileSystem());
+  disk.FailOnce(DiskCall::Read, "CASINO.DAT", EIO);
+  try {
+    ReadTextLines(disk, dir.file("CASINO.DAT"));
+    ADD_FAILURE() << "no IoError";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.Code, EIO);
+    EXPECT_EQ(e.Path, dir.file("CASINO.DAT"));
+  }
+  // Failing once, the next read goes through.
+  EXPECT_EQ(ReadWholeFile(disk, dir.file("CASINO.DAT")).size(), 200'000u);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(ConfigTest, FiveLineFileIsCompletedAndRewrittenWithNineLines) {
                              path + "the jackpot winner was empty, set to \"** No Winner yet\"",
                              path + "the children per day was 0, set to 250"}));
   EXPECT_TRUE(t.door.keys.empty());
-  EXPECT_FALSE(FileExists(t.module.file("CASINO.DAX")));
+  EXPECT_FALSE(FileExists(SystemFileSystem(), t.module.file("CASINO.DAX")));
 }
 
 TEST_F(ConfigTest, UnchangedInstalledFileIsNeitherRepairedNorRewritten) {
@@ -361,8 +361,8 @@ TEST_F(ConfigTest, MissingFileShowsTheAlertAndEndsTheProgram) {
   EXPECT_EQ(morePrompts(), 1);
   EXPECT_EQ(t.clock.SleptMs(), 2500);
   EXPECT_EQ(t.door.closingScreens, 1);
-  EXPECT_FALSE(FileExists(configPath()));
-  EXPECT_FALSE(FileExists(t.module.file("CASINO.DAX")));
+  EXPECT_FALSE(FileExists(SystemFileSystem(), configPath()));
+  EXPECT_FALSE(FileExists(SystemFileSystem(), t.module.file("CASINO.DAX")));
 }
 
 TEST_F(ConfigTest, SaveConfigWritesTheNineLinesAndClearsTheFlag) {
@@ -374,7 +374,7 @@ TEST_F(ConfigTest, SaveConfigWritesTheNineLinesAndClearsTheFlag) {
   EXPECT_EQ(ReadBytes(configPath()),
             CrLf({"/tarn/", "/tarn/casino/", "Sy", "Op", "Board", "12", "Winner", "-7", "300"}));
   EXPECT_FALSE(t.c.ConfigDirty);
-  EXPECT_FALSE(FileExists(t.module.file("CASINO.DAX")));
+  EXPECT_FALSE(FileExists(SystemFileSystem(), t.module.file("CASINO.DAX")));
 }
 
 // The jackpot at exit: this visit loaded 5,000 and leaves it at 5,150
@@ -436,7 +436,7 @@ TEST_F(ConfigTest, SaveJackpotAddsThisVisitsChangeToWhatTheFileHoldsNow) {
 
     EXPECT_EQ(ReadBytes(t.module.file("CASINO.DAT")), CrLf(k.expected));
     EXPECT_FALSE(t.c.ConfigDirty);
-    EXPECT_FALSE(FileExists(t.module.file("CASINO.DAX")));
+    EXPECT_FALSE(FileExists(SystemFileSystem(), t.module.file("CASINO.DAX")));
     EXPECT_FALSE(JackpotChanged(t.c));
     // Saved twice, the change is added once and the winner named once: a
     // win on another node in between stands.
@@ -457,9 +457,9 @@ TEST_F(ConfigTest, CleanLockFilesDeletesTheModulesLocksOnly) {
   EXPECT_EQ(CleanLockFiles(t.c), 3);
 
   for (const char* name : {"TGCPLAY.DAX", "TGCTIME.DAX", "TGCUSAGE.TXX"})
-    EXPECT_FALSE(FileExists(t.module.file(name))) << name;
-  EXPECT_TRUE(FileExists(t.module.file("TGCPLAY.DAT")));
-  EXPECT_TRUE(FileExists(t.host.file("PLAYER.DAX")));
+    EXPECT_FALSE(FileExists(SystemFileSystem(), t.module.file(name))) << name;
+  EXPECT_TRUE(FileExists(SystemFileSystem(), t.module.file("TGCPLAY.DAT")));
+  EXPECT_TRUE(FileExists(SystemFileSystem(), t.host.file("PLAYER.DAX")));
   EXPECT_EQ(CleanLockFiles(t.c), 0);
   EXPECT_EQ(t.door.transcript, "");
 }
@@ -482,7 +482,7 @@ TEST_F(ConfigTest, CleanLockFilesCountsOnlyTheLocksItErased) {
   LeaveStaleLock(t.module.file("TGCPLAY.DAX"));
   EXPECT_EQ(CleanLockFiles(t.c), 1);
   EXPECT_TRUE(std::filesystem::exists(t.module.file("TGCTIME.DAX")));
-  EXPECT_FALSE(FileExists(t.module.file("TGCPLAY.DAX")));
+  EXPECT_FALSE(FileExists(SystemFileSystem(), t.module.file("TGCPLAY.DAX")));
 }
 
 TEST_F(ConfigTest, CleanLockFilesLeavesALockANodeHoldsNow) {
@@ -492,8 +492,8 @@ TEST_F(ConfigTest, CleanLockFilesLeavesALockANodeHoldsNow) {
   LeaveStaleLock(t.module.file("CASINO.DAX"));
 
   EXPECT_EQ(CleanLockFiles(t.c), 1);
-  EXPECT_TRUE(FileExists(t.module.file("TGCPLAY.DAX")));
-  EXPECT_FALSE(FileExists(t.module.file("CASINO.DAX")));
+  EXPECT_TRUE(FileExists(SystemFileSystem(), t.module.file("TGCPLAY.DAX")));
+  EXPECT_FALSE(FileExists(SystemFileSystem(), t.module.file("CASINO.DAX")));
 }
 
 // A killed node's locks go at once, fresh as they are, and so do the
@@ -520,11 +520,12 @@ TEST_F(ConfigTest, CleanLockFilesRemovesWhatAKilledNodeLeftAtOnce) {
   for (const std::string& path : kept) WriteBytes(path, "half");
 
   EXPECT_EQ(CleanLockFiles(t.c), 1 + static_cast<int>(gone.size()));
-  EXPECT_FALSE(FileExists(t.module.file("TGCPLAY.DAX")));
-  EXPECT_TRUE(FileExists(t.module.file("CASINO.DAX"))) << "its owner runs";
-  EXPECT_TRUE(FileExists(t.module.file("TGCTIME.DAX"))) << "another host's, not yet timed out";
-  for (const std::string& path : gone) EXPECT_FALSE(FileExists(path)) << path;
-  for (const std::string& path : kept) EXPECT_TRUE(FileExists(path)) << path;
+  EXPECT_FALSE(FileExists(SystemFileSystem(), t.module.file("TGCPLAY.DAX")));
+  EXPECT_TRUE(FileExists(SystemFileSystem(), t.module.file("CASINO.DAX"))) << "its owner runs";
+  EXPECT_TRUE(FileExists(SystemFileSystem(), t.module.file("TGCTIME.DAX")))
+      << "another host's, not yet timed out";
+  for (const std::string& path : gone) EXPECT_FALSE(FileExists(SystemFileSystem(), path)) << path;
+  for (const std::string& path : kept) EXPECT_TRUE(FileExists(SystemFileSystem(), path)) << path;
   EXPECT_EQ(CleanLockFiles(t.c), 0);
 }
 

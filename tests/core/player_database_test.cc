@@ -71,7 +71,7 @@ struct PlayerDatabaseTest : ::testing::Test {
   std::vector<std::string> logged() { return ModuleLogTexts(t.module.str()); }
   void expectNoLocks() {
     for (const char* name : {"TGCPLAY.DAX", "TGCBACK.DAX", "TGCTIME.DAX"})
-      EXPECT_FALSE(FileExists(t.module.file(name))) << name;
+      EXPECT_FALSE(FileExists(SystemFileSystem(), t.module.file(name))) << name;
   }
 };
 
@@ -337,7 +337,7 @@ TEST_F(PlayerDatabaseTest, AnOverfullBookCountsOnlyItsFirst256Players) {
       << t.door.transcript;
   EXPECT_EQ(ReadBytes(play()), overfull) << "the excess is left for the sysop";
   EXPECT_EQ(ReadBytes(back()), overfull.substr(0, 256 * 86)) << "and not copied";
-  std::vector<std::string> log = ReadTextLines(t.module.file("TGCASINO.LOG"));
+  std::vector<std::string> log = ReadTextLines(SystemFileSystem(), t.module.file("TGCASINO.LOG"));
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0], "2008-09-03 15:04:09 node 0: " + play() +
                         ": 25886 bytes, more than a day book of 256 players (22016 bytes); "
@@ -405,7 +405,7 @@ TEST_F(PlayerDatabaseTest, DeletedBookIsRestoredFromTheBackup) {
   WriteBytes(play(), Book({Record("Ann Lee", "Annie", 1, 1, 250)}));
   maintain();
   std::string backup = ReadBytes(back());
-  DeleteFile(play());
+  DeleteFile(SystemFileSystem(), play());
   t.c.Player.GoldWonLost = 1234;
   t.door.transcript.clear();
 
@@ -440,7 +440,7 @@ TEST_F(PlayerDatabaseTest, DeletedBookIsRestoredFromTheBackup) {
 TEST_F(PlayerDatabaseTest, RestorationNamesItsFilesToTheSysop) {
   WriteBytes(time(), Stamp(2008, 9, 3));
   maintain();
-  DeleteFile(play());
+  DeleteFile(SystemFileSystem(), play());
   t.c.Flags.IsSysopVisit = true;
   SaveCasinoPlayer(t.c);
   EXPECT_TRUE(shown("    Used file:     " + back() + "\n    Created file:  " + play() + "\n"))
@@ -451,8 +451,8 @@ TEST_F(PlayerDatabaseTest, WithTheBackupGoneTooANewOneRecordBookIsMade) {
   WriteBytes(time(), Stamp(2008, 9, 3));
   WriteBytes(play(), Book({Record("Ann Lee", "Annie", 1, 1), Record("John Smith", "Johnny", 4, 2)}));
   maintain();
-  DeleteFile(play());
-  DeleteFile(back());
+  DeleteFile(SystemFileSystem(), play());
+  DeleteFile(SystemFileSystem(), back());
   t.c.Player.GoldWonLost = 1234;
   t.door.transcript.clear();
 
@@ -483,8 +483,8 @@ TEST_F(PlayerDatabaseTest, WithTheBackupGoneTooANewOneRecordBookIsMade) {
 TEST_F(PlayerDatabaseTest, UnreadableBackupLeadsToANewBookWithTheLossTold) {
   WriteBytes(time(), Stamp(2008, 9, 3));
   maintain();
-  DeleteFile(play());
-  DeleteFile(back());
+  DeleteFile(SystemFileSystem(), play());
+  DeleteFile(SystemFileSystem(), back());
   std::filesystem::create_directory(t.module.path() / "TGCBACK.DAT");  // found, but no copy
   t.door.transcript.clear();
 
@@ -514,8 +514,8 @@ TEST_F(PlayerDatabaseTest, BackupFollowsTheBookButOutlivesItsLoss) {
   WriteBytes(play(), today);
   BackUpPlayerDatabase(t.c);
   EXPECT_EQ(ReadBytes(back()), today);
-  EXPECT_FALSE(FileExists(t.module.file("TGCPLAY.DAX")));
-  EXPECT_FALSE(FileExists(t.module.file("TGCBACK.DAX")));
+  EXPECT_FALSE(FileExists(SystemFileSystem(), t.module.file("TGCPLAY.DAX")));
+  EXPECT_FALSE(FileExists(SystemFileSystem(), t.module.file("TGCBACK.DAX")));
 }
 
 // A backup that cannot be taken is an I/O error naming the backup; the
@@ -603,7 +603,7 @@ TEST_F(PlayerDatabaseTest, DamagedDateFileIsRepairedAndSaid) {
     const bool logFile = std::filesystem::exists(t.module.file("TGCASINO.LOG"));
     if (k.log) {
       ASSERT_TRUE(logFile);
-      EXPECT_EQ(ReadTextLines(t.module.file("TGCASINO.LOG")),
+      EXPECT_EQ(ReadTextLines(SystemFileSystem(), t.module.file("TGCASINO.LOG")),
                 std::vector<std::string>{"2008-09-03 15:04:09 node 0: " + time + k.log});
       EXPECT_NE(shown.find("  NOTICE:  The date file TGCTIME.DAT "), std::string::npos) << shown;
     } else {
@@ -670,7 +670,7 @@ TEST_F(PlayerDatabaseTest, NodeThatStartedTheDayJoinsRecordsAddedSinceItsReset) 
 TEST_F(PlayerDatabaseTest, BookDeletedAfterTheDateCheckIsStartedAgain) {
   WriteBytes(time(), Stamp(2008, 9, 3));
   WriteBytes(play(), Book({Record("Ann Lee", "Annie", 1, 1)}));
-  t.door.When(kMaintenanceStarts, [&] { DeleteFile(play()); });
+  t.door.When(kMaintenanceStarts, [&] { DeleteFile(SystemFileSystem(), play()); });
 
   maintain();
 
@@ -706,6 +706,7 @@ class SameMomentTest : public ::testing::Test {
       Casino c;
       AttachDoor(c.screen, door);
       c.screen.clock = &SystemClock();
+      c.disk = &SystemFileSystem();
       c.HomeDirectory = module.str();
       c.Host.Player.RealName = "Caller Number " + std::to_string(k) + "x";
       c.Host.Player.Name = "Node" + std::to_string(k);
@@ -751,7 +752,7 @@ class SameMomentTest : public ::testing::Test {
     EXPECT_EQ(ReadBytes(module.file("TGCPLAY.DAT")).size(), Nodes * 86u);
     EXPECT_EQ(ReadBytes(module.file("TGCTIME.DAT")), EncodeDayStamp(today));
     for (const char* name : {"TGCPLAY.DAX", "TGCBACK.DAX", "TGCTIME.DAX"})
-      EXPECT_FALSE(FileExists(module.file(name))) << name;
+      EXPECT_FALSE(FileExists(SystemFileSystem(), module.file(name))) << name;
   }
 };
 

@@ -65,8 +65,8 @@ TEST(WriteUsageReportTest, MatchesTheReportsWrittenByHand) {
     EXPECT_EQ(ReadBytes(t.module.file("TGCUSAGE.TXT")), Fixture(k.fixture)) << k.what;
     EXPECT_EQ(ReadBytes(t.module.file("TGCPLAY.DAT")), k.book) << k.what;
     EXPECT_EQ(t.clock.SleptMs(), 2000) << k.what;
-    EXPECT_FALSE(FileExists(t.module.file("TGCUSAGE.TXX")));
-    EXPECT_FALSE(FileExists(t.module.file("TGCPLAY.DAX")));
+    EXPECT_FALSE(FileExists(SystemFileSystem(), t.module.file("TGCUSAGE.TXX")));
+    EXPECT_FALSE(FileExists(SystemFileSystem(), t.module.file("TGCPLAY.DAX")));
     EXPECT_EQ(t.door.transcript, "") << "the file report shows nothing";
   }
 }
@@ -151,7 +151,7 @@ TEST(ShowUsageReportTest, SectionTwoOnTheScreenWithNoneForNothingGained) {
   EXPECT_EQ(t.door.screen.At(24, 7).Fg, LightCyan);
   EXPECT_EQ(t.door.screen.At(33, 8).Fg, Yellow);
   EXPECT_EQ(t.clock.SleptMs(), 2000);
-  EXPECT_FALSE(FileExists(t.module.file("TGCPLAY.DAX")));
+  EXPECT_FALSE(FileExists(SystemFileSystem(), t.module.file("TGCPLAY.DAX")));
 }
 
 TEST(ShowUsageReportTest, SeventeenRecordsPageAfterSixteenThenAfterFifteen) {

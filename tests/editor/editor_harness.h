@@ -82,7 +82,7 @@ struct EditorWorld {
 // One run of the editor in the world's directory, /P100 on the fake clock.
 struct EditorRun {
   explicit EditorRun(const EditorWorld& world, bool debug = false)
-      : e(MakeEditor(sc.console(), world.dir.str(), 100)) {
+      : e(MakeEditor(sc.console(), disk, world.dir.str(), 100)) {
     e.DebugFlag = debug;
   }
 
@@ -109,6 +109,7 @@ struct EditorRun {
 
   WatchedClock clock;
   ScriptedConsole sc{clock, true};
+  FaultyFileSystem disk{SystemFileSystem()};
   Editor e;
 };
 

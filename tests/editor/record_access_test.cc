@@ -148,3 +148,29 @@ TEST(SharedDayBook, EveryReadWriteAndCountWaitsForTheLock) {
 }
 
 }  // namespace
+
+namespace {
+
+// The disk refuses a change as it is written (full, say): the editor ends
+// on that input/output error, which its main turns into the exit code, the
+// record stays as the file held it, and the day book's lock is let go.
+TEST(SharedDayBook, AChangeTheDiskRefusesEndsTheEditorAndLeavesTheRecord) {
+  EditorWorld world;
+  world.PutBook(ThreePlayers());
+  const std::string before = world.Bytes();
+  EditorRun run(world);
+  run.disk.Fail(DiskCall::Write, "TGCPLAY.DAT", ENOSPC);
+  run.sc.Type({"9", "5", Enter, "q", Enter});
+  try {
+    run.Run();
+    ADD_FAILURE() << "no IoError";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.Code, ENOSPC);
+    EXPECT_EQ(e.Path, world.File("TGCPLAY.DAT"));
+  }
+  EXPECT_EQ(run.disk.Failures().size(), 1u);
+  EXPECT_EQ(world.Bytes(), before);
+  EXPECT_FALSE(std::filesystem::exists(world.File("TGCPLAY.DAX")));
+}
+
+}  // namespace

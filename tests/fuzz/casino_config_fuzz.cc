@@ -47,7 +47,7 @@ void WriteRaw(const std::string& path, const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& path = ScratchFile();
   WriteRaw(path, data, size);
-  CasinoConfig config = ParseCasinoConfig(ReadTextLines(path));
+  CasinoConfig config = ParseCasinoConfig(ReadTextLines(SystemFileSystem(), path));
   // The directories are paths and keep their length; the names are cut.
   if (config.SysopName.size() > 50 || config.SysopHandle.size() > 20 || config.BoardName.size() > 50 ||
       config.JackpotWinner.size() > 20)
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (lines.size() != 9) std::abort();
   if (!Same(ParseCasinoConfig(lines), config)) std::abort();
 
-  WriteTextLinesAtomically(path, lines);
-  if (!Same(ParseCasinoConfig(ReadTextLines(path)), config)) std::abort();
+  WriteTextLinesAtomically(SystemFileSystem(), path, lines);
+  if (!Same(ParseCasinoConfig(ReadTextLines(SystemFileSystem(), path)), config)) std::abort();
   return 0;
 }

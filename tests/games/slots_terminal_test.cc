@@ -43,6 +43,7 @@ struct SlotsOnATerminal : ::testing::Test {
     c.screen.clock = &clock;
     c.screen.ColourCodesOn = true;
     c.random = &random;
+    c.disk = &SystemFileSystem();
     c.Host.Player.Name = "Garath";
     c.Host.Player.GoldInHand = 1000;
   }

@@ -163,7 +163,7 @@ TEST_F(HostFiles, LowerCaseRipYesIsWrittenBackNormalised) {
   ReadInfoIntoDoor();
   EXPECT_TRUE(t.c.Host.Info.Rip);
   WriteNodeInfo(t.c);
-  std::vector<std::string> back = ReadTextLines(InfoFile());
+  std::vector<std::string> back = ReadTextLines(SystemFileSystem(), InfoFile());
   ASSERT_EQ(back.size(), 14u);
   EXPECT_EQ(back[2], "RIP YES");
   EXPECT_EQ(back[3], "FAIRY NO");
@@ -203,7 +203,7 @@ TEST_F(HostFiles, MinutesWrittenBackAreLineFiveLessTheMinutesUsed) {
     t.clock.Advance(k.elapsedMs);
     t.door.adjustedMinutes += k.adjusted;
     WriteNodeInfo(t.c);
-    std::vector<std::string> back = ReadTextLines(InfoFile());
+    std::vector<std::string> back = ReadTextLines(SystemFileSystem(), InfoFile());
     ASSERT_EQ(back.size(), 14u);
     EXPECT_EQ(back[4], k.expected);
   }
@@ -260,7 +260,7 @@ TEST_F(HostFiles, SaveWritesTheRecordInPlaceAndLeavesNoLock) {
   SaveHostPlayer(t.c);
   file.replace(2 * 236, 236, EncodeHostPlayer(t.c.Host.Player));
   EXPECT_EQ(ReadBytes(PlayerFile()), file);
-  EXPECT_FALSE(FileExists(t.host.file("PLAYER.DAX")));
+  EXPECT_FALSE(FileExists(SystemFileSystem(), t.host.file("PLAYER.DAX")));
 }
 
 TEST_F(HostFiles, LoadThenSaveIsByteExact) {
@@ -324,9 +324,9 @@ TEST_F(HostFiles, SpouseName) {
     t2.c.Host.Player.MarriedTo = k.marriedTo;
     t2.c.Host.Player.Sex = k.sex;
     EXPECT_EQ(FindSpouseName(t2.c), k.expected);
-    EXPECT_FALSE(FileExists(t2.host.file("PLAYER.DAX")));
-    EXPECT_FALSE(FileExists(t2.host.file("MARRAGE.DAX")));
-    EXPECT_FALSE(FileExists(t2.host.file("MARBARD.DAX")));
+    EXPECT_FALSE(FileExists(SystemFileSystem(), t2.host.file("PLAYER.DAX")));
+    EXPECT_FALSE(FileExists(SystemFileSystem(), t2.host.file("MARRAGE.DAX")));
+    EXPECT_FALSE(FileExists(SystemFileSystem(), t2.host.file("MARBARD.DAX")));
   }
 }
 
@@ -355,7 +355,7 @@ TEST_F(HostFiles, MarriageFileThatIsNotANumberIsAnErrorNamingIt) {
   } catch (const IoError& e) {
     EXPECT_EQ(e.Path, t.host.file("MARBARD.DAT"));
   }
-  EXPECT_FALSE(FileExists(t.host.file("MARBARD.DAX")));
+  EXPECT_FALSE(FileExists(SystemFileSystem(), t.host.file("MARBARD.DAX")));
 }
 
 TEST_F(HostFiles, SpouseRecordPastTheEndIsAnError) {
@@ -371,7 +371,7 @@ TEST_F(HostFiles, OutFileIsNamedByTheRecordNumber) {
   EXPECT_EQ(ReadBytes(t.host.file("OUT.12")),
             "`%is visiting the `$TARN Gambling Casino `%IGM.\r\n \r\n"
             "  OUT file in use by warrior:  Aldan\r\n");
-  EXPECT_FALSE(FileExists(t.host.file("OUT.1X")));
+  EXPECT_FALSE(FileExists(SystemFileSystem(), t.host.file("OUT.1X")));
 }
 
 TEST_F(HostFiles, FinishSavesTheRecordWhenExitDidNotComplete) {
@@ -395,7 +395,7 @@ TEST_F(HostFiles, FinishSavesTheRecordWhenExitDidNotComplete) {
     FinishNodeInfo(t2.c);
     EXPECT_EQ(DecodeHostPlayer(ReadBytes(t2.host.file("PLAYER.DAT")).substr(2 * 236, 236)).GoldInHand == 4321,
               k.saved);
-    EXPECT_EQ(ReadTextLines(t2.host.file("INFO.1")).size(), 14u);
+    EXPECT_EQ(ReadTextLines(SystemFileSystem(), t2.host.file("INFO.1")).size(), 14u);
     EXPECT_EQ(t2.clock.SleptMs(), 1200);
     EXPECT_EQ(t2.door.screen.Text(), "");
   }

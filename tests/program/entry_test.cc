@@ -49,7 +49,7 @@ std::vector<std::string> VisitArgs(const TestCasino& t) {
 // TGCASINO.LOG's lines in the module directory, or none.
 std::vector<std::string> LogLines(const TestCasino& t) {
   if (!std::filesystem::exists(t.module.file("TGCASINO.LOG"))) return {};
-  return ReadTextLines(t.module.file("TGCASINO.LOG"));
+  return ReadTextLines(SystemFileSystem(), t.module.file("TGCASINO.LOG"));
 }
 
 // An older end-of-program step, as the host interface installs at start-up.

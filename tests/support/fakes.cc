@@ -159,7 +159,7 @@ pid_t DeadPid() {
 std::vector<std::string> ModuleLogTexts(const std::string& directory) {
   std::vector<std::string> texts;
   if (!std::filesystem::exists(directory + "TGCASINO.LOG")) return texts;
-  for (const std::string& line : ReadTextLines(directory + "TGCASINO.LOG"))
+  for (const std::string& line : ReadTextLines(SystemFileSystem(), directory + "TGCASINO.LOG"))
     texts.push_back(line.substr(line.find(": ") + 2));
   return texts;
 }
@@ -170,6 +170,7 @@ TestCasino::TestCasino() {
   c.screen.clock = &clock;
   c.screen.ColourCodesOn = true;
   c.random = &random;
+  c.disk = &disk;
   c.HomeDirectory = module.str();
   c.Host.HostDirectory = host.str();
   c.ModuleTitle = std::string("`!TARN Gambling Casino`0") + ProgramVersion;

@@ -1,7 +1,8 @@
 #pragma once
-// The fakes of the three seams, shared by every test: a door on a virtual
-// screen with scripted keys, a clock that moves only when told or slept on,
-// and a scripted random source.
+// The fakes of the seams, shared by every test: a door on a virtual screen
+// with scripted keys, a clock that moves only when told or slept on, a
+// scripted random source, and the disk that fails the calls a test names
+// (disk_faults.h).
 #include <sys/types.h>
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/random.h"
 #include "platform/terminal/virtual_screen.h"
+#include "tests/support/disk_faults.h"
 
 // Thrown when the module asks for a key the script does not hold, so a test
 // with too few keys fails instead of hanging.
@@ -174,12 +176,13 @@ pid_t DeadPid();
 std::vector<std::string> ModuleLogTexts(const std::string& directory);
 
 // A Casino wired to the fakes, with its module and host directories in
-// temporary directories.
+// temporary directories on the real disk, reached through disk.
 struct TestCasino {
   TestCasino();
   FakeClock clock;
   FakeRandom random;
   FakeDoor door{&clock};
+  FaultyFileSystem disk{SystemFileSystem()};
   TempDir module;
   TempDir host;
   Casino c;

@@ -108,9 +108,12 @@ TEST(DropFiles, ADamagedFileIsRefusedNamingTheFileAndTheLine) {
 
 TEST(DropFiles, DoorThirtyTwoIsKnownByItsNameOrItsFirstLine) {
   TempDir dir;
-  WriteTextLinesAtomically(dir.file("door32.sys"), Door32Sys(2, 9, "Mary Jones", "", 30, 4));
-  WriteTextLinesAtomically(dir.file("dropfile"), Door32Sys(1, 9, "Mary Jones", "", 30, 4));
-  WriteTextLinesAtomically(dir.file("DOOR.SYS"), DoorSys("COM2:", 5, "JOHN SMITH", 45, ""));
+  WriteTextLinesAtomically(SystemFileSystem(), dir.file("door32.sys"),
+                           Door32Sys(2, 9, "Mary Jones", "", 30, 4));
+  WriteTextLinesAtomically(SystemFileSystem(), dir.file("dropfile"),
+                           Door32Sys(1, 9, "Mary Jones", "", 30, 4));
+  WriteTextLinesAtomically(SystemFileSystem(), dir.file("DOOR.SYS"),
+                           DoorSys("COM2:", 5, "JOHN SMITH", 45, ""));
   EXPECT_EQ(ReadDropFile(dir.file("DOOR32.SYS")).Handle, 9);  // found in any case
   EXPECT_EQ(ReadDropFile(dir.file("dropfile")).CommType, 1);
   EXPECT_EQ(ReadDropFile(dir.file("DOOR.SYS")).ComPort, 2);
@@ -162,7 +165,8 @@ TEST(TarnDoor, StartsTheModuleFromTarnsEntryWithTheTransport) {
   EXPECT_EQ(DoorModuleArgs(world.w.TarnDir, 4, {DoorTransport::Connect, 5, false}, {"/U"}),
             with({"/H5", "/U"}));
   fs::remove(world.Tarn("3RDPARTY.DAT"));
-  WriteTextLinesAtomically(world.Tarn("3RDPARTY.DAT"), {"/bbs/other/DOOR /N*", "Another Game"});
+  WriteTextLinesAtomically(SystemFileSystem(), world.Tarn("3RDPARTY.DAT"),
+                           {"/bbs/other/DOOR /N*", "Another Game"});
   EXPECT_TRUE(DoorModuleArgs(world.w.TarnDir, 4, {}, {}).empty());
 }
 
@@ -176,7 +180,7 @@ struct DoorWorld {
     fs::remove(w.TarnDir + "INFO.1");
   }
   std::string Drop(const std::vector<std::string>& lines, const std::string& name) {
-    WriteTextLinesAtomically(bbs.file(name), lines);
+    WriteTextLinesAtomically(SystemFileSystem(), bbs.file(name), lines);
     return bbs.file(name);
   }
   HostPlayer PlayerOnDisk(uint8_t record) const {
@@ -184,7 +188,7 @@ struct DoorWorld {
         ReadBytes(w.TarnDir + "PLAYER.DAT").substr(record * HostPlayerSize, HostPlayerSize));
   }
   std::vector<std::string> Info(int node) const {
-    return ReadTextLines(w.TarnDir + "INFO." + std::to_string(node));
+    return ReadTextLines(SystemFileSystem(), w.TarnDir + "INFO." + std::to_string(node));
   }
   TempDir root, bbs;
   SampleWorld w;

@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "common/text_files.h"
-#include "tests/support/write_faults.h"
 #include "tests/visit/visit_world.h"
 
 namespace {
@@ -79,13 +78,13 @@ TEST(DamagedPlayer, ARecordOfFFBytesIsRepairedAndTheOthersKeepTheirBytes) {
 
 TEST(DamagedConfig, FiveLinesAreRepairedAndRewrittenWithNine) {
   VisitWorld world;
-  std::vector<std::string> lines = ReadTextLines(world.Module("CASINO.DAT"));
+  std::vector<std::string> lines = ReadTextLines(SystemFileSystem(), world.Module("CASINO.DAT"));
   lines.resize(5);
-  WriteTextLinesAtomically(world.Module("CASINO.DAT"), lines);
+  WriteTextLinesAtomically(SystemFileSystem(), world.Module("CASINO.DAT"), lines);
   VisitRun run;
   EXPECT_EQ(run.Visit(world, Gareth, LeaveAfterNotices), 0);
   EXPECT_TRUE(run.Saw("  NOTICE:  Reset Invalid Kids Sold/Day Limit config value to 250."));
-  std::vector<std::string> after = ReadTextLines(world.Module("CASINO.DAT"));
+  std::vector<std::string> after = ReadTextLines(SystemFileSystem(), world.Module("CASINO.DAT"));
   ASSERT_EQ(after.size(), 9u);
   EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 5), lines);
   EXPECT_EQ(after[5], "10");
@@ -101,7 +100,7 @@ TEST(DamagedConfig, AnEmptyFileIsFilledWithDefaults) {
   VisitRun run;
   EXPECT_EQ(run.Visit(world, Gareth, LeaveAfterNotices), 0);
   EXPECT_FALSE(run.outOfKeys);
-  std::vector<std::string> after = ReadTextLines(world.Module("CASINO.DAT"));
+  std::vector<std::string> after = ReadTextLines(SystemFileSystem(), world.Module("CASINO.DAT"));
   ASSERT_EQ(after.size(), 9u);
   EXPECT_EQ(after[0], world.w.TarnDir);
   EXPECT_EQ(after[1], world.w.CasinoDir);
@@ -195,7 +194,7 @@ TEST(FailedBackup, IsSaidLoggedAndEndsTheVisitOnItsErrorNumber) {
     std::string backup;  // the last good backup when the disk fills
     auto fill = [&] {
       backup = ReadBytes(world.Module("TGCBACK.DAT"));
-      ArmWriteFault("TGCBACK");
+      run.t.disk.Fail(DiskCall::Write, "TGCBACK");
     };
     if (*k.from) {
       run.door.When(k.from, fill);
@@ -205,12 +204,11 @@ TEST(FailedBackup, IsSaidLoggedAndEndsTheVisitOnItsErrorNumber) {
     CaptureStderr();
     int code = run.Run(world, LeaveAtOnce);
     std::string err = GetCapturedStderr();
-    int failed = FailedWrites();
-    DisarmWriteFault();
+    size_t failed = run.t.disk.Failures().size();
 
     const std::string said =
         "cannot copy the day book to " + world.Module("TGCBACK.DAT") + ": No space left on device";
-    EXPECT_GT(failed, 0);
+    EXPECT_GT(failed, 0u);
     EXPECT_EQ(code, ENOSPC);
     EXPECT_EQ(err, "TGCASINO: " + said + "\n");
     EXPECT_EQ(world.LogTexts(), std::vector<std::string>{said});
@@ -219,7 +217,7 @@ TEST(FailedBackup, IsSaidLoggedAndEndsTheVisitOnItsErrorNumber) {
     std::vector<CasinoPlayer> book = world.DayBook();
     ASSERT_EQ(book.size(), 2u);
     EXPECT_EQ(book[1].RealName, "John Smith");
-    EXPECT_EQ(ReadTextLines(world.Tarn("INFO.1")).size(), 14u);
+    EXPECT_EQ(ReadTextLines(SystemFileSystem(), world.Tarn("INFO.1")).size(), 14u);
     EXPECT_TRUE(run.Saw("   Returning to Chronicles of Tarnhold."));
     for (const auto& e : fs::directory_iterator(world.w.CasinoDir)) {
       std::string name = e.path().filename().string();

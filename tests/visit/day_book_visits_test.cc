@@ -40,7 +40,7 @@ TEST(FirstVisit, StartsTheDayBookAndLeavesTarnAsItWas) {
   EXPECT_EQ(after.On_Now, 0);
   EXPECT_EQ(after.GoldInHand, SamplePlayers()[Gareth].GoldInHand);
   EXPECT_FALSE(world.Exists(world.Tarn("OUT.0")));
-  std::vector<std::string> info = ReadTextLines(world.Tarn("INFO.1"));
+  std::vector<std::string> info = ReadTextLines(SystemFileSystem(), world.Tarn("INFO.1"));
   ASSERT_EQ(info.size(), 14u);
   EXPECT_EQ(info[0], "0");
   EXPECT_EQ(info[4], "60") << "no whole minute passed";
@@ -59,7 +59,8 @@ TEST(FirstVisit, TheOutFileStandsInTheTarnDirectoryDuringTheVisit) {
     VisitWorld world;
     VisitRun run;
     std::vector<std::string> out;
-    run.door.When("What is your choice?", [&] { out = ReadTextLines(world.Tarn("OUT.0")); });
+    run.door.When("What is your choice?",
+                  [&] { out = ReadTextLines(SystemFileSystem(), world.Tarn("OUT.0")); });
     WriteSampleInfo(world.w, 1, Gareth, true);
     std::string tarn = world.w.TarnDir.substr(0, world.w.TarnDir.size() - (slash ? 0 : 1));
     run.t.door.Type(LeaveAtOnce);

@@ -6,7 +6,6 @@
 #include <cerrno>
 
 #include "common/text_files.h"
-#include "tests/support/write_faults.h"
 #include "tests/visit/visit_world.h"
 
 namespace {
@@ -95,17 +94,19 @@ TEST(SharedJackpot, TheSysopsChangesWhileAVisitRunsAreKept) {
   const std::string aKeys = "II";
   ScriptDraws(a, aKeys);
   // The sysop edits CASINO.DAT by hand while Gareth plays.
-  std::vector<std::string> edited = ReadTextLines(j.world.Module("CASINO.DAT"));
+  std::vector<std::string> edited = ReadTextLines(SystemFileSystem(), j.world.Module("CASINO.DAT"));
   edited[2] = "Samantha Sysop";
   edited[5] = "7";
   edited[7] = "20000";
   edited[8] = "300";
-  a.door.When("into the machine.", [&] { WriteTextLinesAtomically(j.world.Module("CASINO.DAT"), edited); });
+  a.door.When("into the machine.", [&] {
+    WriteTextLinesAtomically(SystemFileSystem(), j.world.Module("CASINO.DAT"), edited);
+  });
   EXPECT_EQ(a.Visit(j.world, Gareth, SlotVisitKeys(aKeys)), 0);
   EXPECT_FALSE(a.outOfKeys);
   std::vector<std::string> expected = edited;
   expected[7] = "20050";
-  EXPECT_EQ(ReadTextLines(j.world.Module("CASINO.DAT")), expected);
+  EXPECT_EQ(ReadTextLines(SystemFileSystem(), j.world.Module("CASINO.DAT")), expected);
 }
 
 // A visit that never reaches its exit processing (the kit ends it, or an
@@ -146,17 +147,68 @@ TEST(SharedJackpot, AVisitCutShortKeepsItsCoinsAndItsWin) {
     VisitRun a;
     ScriptDraws(a, k.keys, k.reels);
     a.door.EndWhenKeysRunOut = k.failingFile == nullptr;
-    if (k.failingFile) a.door.When("into the machine.", [&] { ArmWriteFault(k.failingFile); });
+    if (k.failingFile) {
+      a.door.When("into the machine.", [&] { a.t.disk.Fail(DiskCall::Write, k.failingFile); });
+    }
     CaptureStderr();
     int code = a.Visit(j.world, Gareth, k.keys);
     GetCapturedStderr();
-    DisarmWriteFault();
     EXPECT_EQ(code, k.exitCode);
     EXPECT_FALSE(a.outOfKeys) << a.Out();
     CasinoConfig after = j.world.Config();
     EXPECT_EQ(after.JackpotAmount, k.jackpot);
     EXPECT_EQ(after.JackpotWinner, k.winner ? k.winner : j.start.JackpotWinner);
     EXPECT_EQ(j.world.PlayerOnDisk(Gareth).GoldInHand, SamplePlayers()[Gareth].GoldInHand + k.gold);
+  }
+}
+
+// The rename that puts CASINO.DAT's replacement in place fails as the
+// player leaves the casino (a file system turned read-only, say): the old
+// file stays whole and no temporary file is left, and the visit ends on the
+// error, said and logged. Failing once, the exit step's own save of the
+// visit's change still brings the coins fed into the jackpot; failing from
+// then on, that save is said and logged too and the file keeps its jackpot.
+TEST(SharedJackpot, AFailedRenameOfTheReplacementLeavesTheOldFile) {
+  struct Case {
+    const char* label;
+    int times;      // renames of CASINO.DAT that fail
+    int failures;   // lines said and logged
+    int32_t jackpot;
+  };
+  const Case cases[] = {
+      {"once", 1, 1, 1'000 + 50},
+      {"from then on", FaultyFileSystem::Always, 2, 1'000},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    JackpotWorld j(1'000);
+    VisitRun a;
+    ScriptDraws(a, "II");
+    const std::string config = j.world.Module("CASINO.DAT");
+    const std::string before = ReadBytes(config);
+    a.door.When("into the machine.",
+                [&] { a.t.disk.Fail(DiskCall::Rename, "CASINO.DAT", EIO, k.times); });
+    CaptureStderr();
+    int code = a.Visit(j.world, Gareth, SlotVisitKeys("II"));
+    std::string err = GetCapturedStderr();
+    const std::string said = "cannot write " + config + ": Input/output error";
+    EXPECT_EQ(code, EIO);
+    EXPECT_FALSE(a.outOfKeys) << a.Out();
+    std::string expectedErr;
+    for (int i = 0; i < k.failures; ++i) expectedErr += "TGCASINO: " + said + "\n";
+    EXPECT_EQ(err, expectedErr);
+    EXPECT_EQ(j.world.LogTexts(), std::vector<std::string>(k.failures, said));
+    EXPECT_EQ(a.t.disk.Failures().size(), static_cast<size_t>(k.failures));
+    EXPECT_EQ(j.world.Config().JackpotAmount, k.jackpot);
+    if (k.jackpot == 1'000) {
+      EXPECT_EQ(ReadBytes(config), before);
+    }
+    EXPECT_EQ(j.world.PlayerOnDisk(Gareth).GoldInHand, SamplePlayers()[Gareth].GoldInHand - 50);
+    for (const auto& e : std::filesystem::directory_iterator(j.world.w.CasinoDir)) {
+      std::string name = e.path().filename().string();
+      EXPECT_NE(name[0], '.') << "temporary file left: " << name;
+      EXPECT_NE(name.back(), 'X') << "lock left: " << name;
+    }
   }
 }
 

@@ -50,9 +50,10 @@ TEST(Load, TheChecksFindWhatTheScreensContradict) {
   std::string bytes = ReadBytes(players);
   bytes[HostPlayerSize + 109] ^= 1;  // record 1's gold in hand
   WriteBytes(players, bytes);
-  std::vector<std::string> config = ReadTextLines(world.World.CasinoDir + "CASINO.DAT");
+  std::vector<std::string> config =
+      ReadTextLines(SystemFileSystem(), world.World.CasinoDir + "CASINO.DAT");
   config[7] = std::to_string(std::stoll(config[7]) - 25);  // one coin lost
-  WriteTextLinesAtomically(world.World.CasinoDir + "CASINO.DAT", config);
+  WriteTextLinesAtomically(SystemFileSystem(), world.World.CasinoDir + "CASINO.DAT", config);
   WriteBytes(world.World.CasinoDir + "TGCBACK.DAT", "");
   WriteBytes(world.World.TarnDir + "OUT.1", "");
 

@@ -93,7 +93,7 @@ TEST(StartUpRefusal, AFileOrDirectoryThatCannotBeWrittenEndsTheVisitBeforeAnythi
     for (const char* made : {"TGCPLAY.DAT", "TGCBACK.DAT", "TGCTIME.DAT", "TGCUSAGE.TXT"})
       EXPECT_FALSE(fs::exists(w.CasinoDir + made)) << made;
     EXPECT_FALSE(fs::exists(w.TarnDir + "OUT.0"));
-    std::vector<std::string> info = ReadTextLines(w.TarnDir + "INFO.1");
+    std::vector<std::string> info = ReadTextLines(SystemFileSystem(), w.TarnDir + "INFO.1");
     ASSERT_EQ(info.size(), 14u);
     EXPECT_EQ(info[4], "60");
   }

@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "common/text_files.h"
-#include "tests/support/write_faults.h"
 #include "tests/visit/visit_world.h"
 
 namespace {
@@ -30,7 +29,7 @@ TEST(KitEndsTheVisit, CommittedChangesStayAndTheRecordStaysOnLine) {
   EXPECT_EQ(after.GoldInHand, 2'000'000'000);
   // The module's exit step still says farewell, and the INFO file goes back.
   EXPECT_TRUE(run.Saw("   Returning to Chronicles of Tarnhold."));
-  std::vector<std::string> info = ReadTextLines(world.Tarn("INFO.1"));
+  std::vector<std::string> info = ReadTextLines(SystemFileSystem(), world.Tarn("INFO.1"));
   ASSERT_EQ(info.size(), 14u);
   EXPECT_EQ(info[0], "5");
   EXPECT_EQ(info[4], "60");
@@ -47,7 +46,7 @@ TEST(CompletedVisit, TheMinutesUsedReachTheInfoFile) {
   run.door.When("What is your choice?", [&] { run.t.clock.Advance(10 * 60'000 + 30'000); });
   run.t.door.countFromMs = run.t.clock.MonotonicMs();
   run.Visit(world, Gareth, LeaveAtOnce);
-  std::vector<std::string> info = ReadTextLines(world.Tarn("INFO.1"));
+  std::vector<std::string> info = ReadTextLines(SystemFileSystem(), world.Tarn("INFO.1"));
   ASSERT_EQ(info.size(), 14u);
   EXPECT_EQ(info[4], "50");
   EXPECT_EQ(world.PlayerOnDisk(Gareth).On_Now, 0);
@@ -75,33 +74,57 @@ TEST(LastStepsFail, TheErrorNumberIsTheExitCode) {
     VisitRun run;
     WriteSampleInfo(world.w, 1, Gareth, true);
     if (k.fromClosing) {
-      run.door.AtClosingScreen = [&] { ArmWriteFault(k.file); };
+      run.door.AtClosingScreen = [&] { run.t.disk.Fail(DiskCall::Write, k.file); };
     } else {
-      ArmWriteFault(k.file);
+      run.t.disk.Fail(DiskCall::Write, k.file);
     }
     run.door.EndWhenKeysRunOut = k.kitEnds;
     CaptureStderr();
     int code = run.Run(world, k.kitEnds ? "\r\r\r" : LeaveAtOnce);
     std::string err = GetCapturedStderr();
-    int failed = FailedWrites();
-    DisarmWriteFault();
+    size_t failed = run.t.disk.Failures().size();
     const std::string path = world.Tarn(k.file);
     const std::string said = "cannot write " + path + ": No space left on device";
-    EXPECT_GT(failed, 0);
+    EXPECT_GT(failed, 0u);
     EXPECT_EQ(code, ENOSPC);
     EXPECT_EQ(err, "TGCASINO: " + said + "\n");
     EXPECT_EQ(world.LogTexts(), std::vector<std::string>{said});
     // The other last step still did its part.
     if (std::string(k.file) == "INFO.1") {
       EXPECT_EQ(world.PlayerOnDisk(Gareth).On_Now, k.kitEnds ? 1 : 0);
-      EXPECT_EQ(ReadTextLines(world.Tarn("INFO.1"))[4], "60") << "TARN's own file is kept";
+      EXPECT_EQ(ReadTextLines(SystemFileSystem(), world.Tarn("INFO.1"))[4], "60")
+          << "TARN's own file is kept";
     } else {
-      EXPECT_EQ(ReadTextLines(world.Tarn("INFO.1")).size(), 14u);
+      EXPECT_EQ(ReadTextLines(SystemFileSystem(), world.Tarn("INFO.1")).size(), 14u);
     }
     for (const auto& e : fs::directory_iterator(world.w.TarnDir))
       EXPECT_EQ(e.path().filename().string().find(".INFO.1."), std::string::npos)
           << "temporary file left: " << e.path();
   }
+}
+
+// The INFO write-back is synced before it replaces TARN's file: a sync that
+// fails (the disk says the data did not reach it) is a failed write-back.
+// TARN keeps its own file, the record is still saved, and the exit code is
+// the error's.
+TEST(LastStepsFail, AFailedSyncOfTheInfoWriteBackKeepsTarnsFile) {
+  VisitWorld world;
+  VisitRun run;
+  WriteSampleInfo(world.w, 1, Gareth, true);
+  run.t.disk.Fail(DiskCall::Sync, "INFO.1", EIO);
+  CaptureStderr();
+  int code = run.Run(world, LeaveAtOnce);
+  std::string err = GetCapturedStderr();
+  const std::string said = "cannot write " + world.Tarn("INFO.1") + ": Input/output error";
+  EXPECT_EQ(code, EIO);
+  EXPECT_EQ(err, "TGCASINO: " + said + "\n");
+  EXPECT_EQ(world.LogTexts(), std::vector<std::string>{said});
+  EXPECT_EQ(run.t.disk.Failures().size(), 1u);
+  EXPECT_EQ(ReadTextLines(SystemFileSystem(), world.Tarn("INFO.1"))[4], "60");
+  EXPECT_EQ(world.PlayerOnDisk(Gareth).On_Now, 0);
+  for (const auto& e : fs::directory_iterator(world.w.TarnDir))
+    EXPECT_EQ(e.path().filename().string().find(".INFO.1."), std::string::npos)
+        << "temporary file left: " << e.path();
 }
 
 // Several failures in one run: each is said and logged once, and the first
@@ -114,16 +137,16 @@ TEST(LastStepsFail, EveryFailureIsSaidOnceAndTheFirstDecides) {
   // The caller's time runs out in the hall; from then on PLAYER.DAT cannot
   // be written: both exit steps that save the record fail.
   run.door.EndWhenKeysRunOut = true;
-  run.door.When("What is your choice?", [] { ArmWriteFault("PLAYER.DAT", EIO); });
+  run.door.When("What is your choice?",
+                [&] { run.t.disk.Fail(DiskCall::Write, "PLAYER.DAT", EIO); });
   CaptureStderr();
   int code = run.Run(world, "\r\r\r");
   std::string err = GetCapturedStderr();
-  DisarmWriteFault();
   const std::string said = "cannot write " + world.Tarn("PLAYER.DAT") + ": Input/output error";
   EXPECT_EQ(code, EIO);
   EXPECT_EQ(err, "TGCASINO: " + said + "\nTGCASINO: " + said + "\n");
   EXPECT_EQ(world.LogTexts(), (std::vector<std::string>{said, said}));
-  EXPECT_EQ(ReadTextLines(world.Tarn("INFO.1")).size(), 14u);
+  EXPECT_EQ(ReadTextLines(SystemFileSystem(), world.Tarn("INFO.1")).size(), 14u);
 }
 
 }  // namespace
@@ -152,7 +175,7 @@ TEST(KitEndsTheVisit, TheDayBookAndTheNextReportHoldTheRoundsPlayed) {
 
   VisitRun report;
   EXPECT_EQ(RunProgram(report.t.c, world.w.Program, {"REPORT", "/P0"}, FakeDoors(report.t.door)), 0);
-  std::vector<std::string> lines = ReadTextLines(world.Module("TGCUSAGE.TXT"));
+  std::vector<std::string> lines = ReadTextLines(SystemFileSystem(), world.Module("TGCUSAGE.TXT"));
   ASSERT_GE(lines.size(), 6u);
   EXPECT_EQ(lines[5].substr(0, 33), "Gareth the Bold        20        ") << lines[5];
 }

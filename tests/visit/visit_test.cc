@@ -91,7 +91,7 @@ TEST(StartVisit, ACallerWithMoreThanTheKitsLimitKeepsTheTime) {
     VisitWorld world;
     NodeInfo info = SampleNodeInfo(Gareth, "John Smith", true);
     info.Minutes = static_cast<uint16_t>(k.infoMinutes);
-    WriteTextLinesAtomically(world.Tarn("INFO.1"),
+    WriteTextLinesAtomically(SystemFileSystem(), world.Tarn("INFO.1"),
                              FormatNodeInfo(info, static_cast<uint16_t>(info.Minutes)));
     VisitRun run;
     int seen = -1;

@@ -46,9 +46,11 @@ struct VisitWorld {
       book.push_back(DecodeCasinoPlayer(bytes.substr(at, CasinoPlayerSize)));
     return book;
   }
-  CasinoConfig Config() const { return ParseCasinoConfig(ReadTextLines(Module("CASINO.DAT"))); }
+  CasinoConfig Config() const {
+    return ParseCasinoConfig(ReadTextLines(SystemFileSystem(), Module("CASINO.DAT")));
+  }
   void PutConfig(const CasinoConfig& config) const {
-    WriteTextLinesAtomically(Module("CASINO.DAT"), FormatCasinoConfig(config));
+    WriteTextLinesAtomically(SystemFileSystem(), Module("CASINO.DAT"), FormatCasinoConfig(config));
   }
   void PutDayStamp(uint16_t year, uint16_t month, uint16_t day) const {
     WriteBytes(Module("TGCTIME.DAT"), EncodeDayStamp(DayStamp{year, month, day}));

@@ -1,29 +1,35 @@
-// The wire tests' write counter (tests/support/write_faults.h): it counts
-// every call on the watched descriptor, failed ones too, and no other.
-#include <sys/socket.h>
-#include <unistd.h>
-
+// The wire tests' write counter (wire_harness.h): a line that keeps the
+// kit's writes apart lets the caller's end count every one of them, made
+// the way the kit makes them on that kind of line, and nothing typed the
+// other way.
 #include <gtest/gtest.h>
 
-#include "tests/support/write_faults.h"
+#include <unistd.h>
+
+#include "platform/door/door_link.h"
+#include "tests/wire/wire_harness.h"
 
 namespace {
 
-TEST(CallerWrites, CountsEveryCallOnTheWatchedDescriptorOnly) {
-  int p[2];
-  ASSERT_EQ(pipe(p), 0);
-  int other[2];
-  ASSERT_EQ(pipe(other), 0);
-  CountWritesTo(p[1]);
-  EXPECT_EQ(write(p[1], "ab", 2), 2);
-  EXPECT_EQ(write(other[1], "c", 1), 1);
-  EXPECT_EQ(send(p[1], "d", 1, 0), -1);  // no socket: a failed call still counts
-  EXPECT_EQ(write(p[1], "e", 1), 1);
-  EXPECT_EQ(WritesCounted(), 3);
-  char buf[8];
-  EXPECT_EQ(read(p[0], buf, sizeof buf), 3);
-  CountWritesTo(-1);
-  for (int fd : {p[0], p[1], other[0], other[1]}) close(fd);
+TEST(CallerWrites, TheCallersEndCountsEveryWriteOfTheKitAndNoKey) {
+  for (LineKind kind : {LineKind::Tcp, LineKind::Telnet, LineKind::Pty}) {
+    SCOPED_TRACE(NameOf(kind));
+    CallerLine line(kind, Writes::Kept);
+    CallerReader reader(line.testIn);
+    const WriteCall how = WriteCallFor(line.kitOut);
+    EXPECT_EQ(how, kind == LineKind::Pty ? WriteCall::Write : WriteCall::Send);
+    ASSERT_TRUE(WriteAll(line.kitOut, how, "ab"));
+    EXPECT_EQ(reader.Pieces(), 1);
+    ASSERT_EQ(::write(line.test, "k", 1), 1);  // a key, the other way
+    char key = 0;
+    ASSERT_EQ(::read(line.kit, &key, 1), 1);
+    EXPECT_EQ(key, 'k');
+    ASSERT_TRUE(WriteAll(line.kitOut, how, "c"));
+    ASSERT_TRUE(WriteAll(line.kitOut, how, "de"));
+    EXPECT_EQ(reader.Pieces(), 3);
+    line.CloseKitEnd();
+    EXPECT_EQ(reader.Finish(), "abcde");
+  }
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST(HangUpMidRound, TheRoundIsSettledAndSavedAndNoPauseIsSatThrough) {
       EXPECT_EQ(world.Config().JackpotAmount, round.jackpotAfter);
       EXPECT_EQ(world.Config().JackpotWinner, round.winnerAfter);
       EXPECT_NE(world.Inode(world.Tarn("INFO.1")), infoBefore) << "INFO.1 not written back";
-      EXPECT_EQ(ReadTextLines(world.Tarn("INFO.1")).size(), 14u);
+      EXPECT_EQ(ReadTextLines(SystemFileSystem(), world.Tarn("INFO.1")).size(), 14u);
     }
   }
 }

@@ -7,7 +7,6 @@
 
 #include <fstream>
 
-#include "tests/support/write_faults.h"
 #include "tests/wire/wire_harness.h"
 
 namespace {
@@ -41,15 +40,14 @@ TEST(VisitBytes, EveryLineReceivesTheRecordedBytes) {
 namespace {
 
 // The calls on the caller's line between one wait (a key, a pause) and the
-// next: what one piece of the visit's screens costs.
+// next: what one piece of the visit's screens costs. The line keeps each
+// write apart, so the caller's end counts them.
 std::vector<long> WritesPerWait(WireVisit& v, VisitWorld& world) {
   std::vector<long> marks;
-  auto mark = [&] { marks.push_back(WritesCounted()); };
+  auto mark = [&] { marks.push_back(v.reader.Pieces()); };
   v.waiter.OnWait = mark;
   v.watched.OnSleep = [&](int64_t) { mark(); };
-  CountWritesTo(v.line.kit);
   v.Run(world);
-  CountWritesTo(-1);
   std::vector<long> pieces;
   for (size_t i = 1; i < marks.size(); ++i) pieces.push_back(marks[i] - marks[i - 1]);
   return pieces;
@@ -59,7 +57,7 @@ TEST(VisitBytes, EachScreenLeavesInAFewWrites) {
   for (LineKind kind : {LineKind::Tcp, LineKind::Telnet, LineKind::Pty}) {
     SCOPED_TRACE(NameOf(kind));
     VisitWorld world;
-    WireVisit v(kind);
+    WireVisit v(kind, ScriptedVisitKeys, Writes::Kept);
     std::vector<long> pieces = WritesPerWait(v, world);
     long most = 0, total = 0;
     for (long n : pieces) {
@@ -67,7 +65,9 @@ TEST(VisitBytes, EachScreenLeavesInAFewWrites) {
       total += n;
     }
     // The screen a wait leaves behind goes out whole: one call, two for the
-    // odd screen over the kit's buffer, never a failed socket call first.
+    // odd screen over the kit's buffer. (The kit picks send() or write()
+    // once for the line, so it never tries a socket call on a terminal
+    // first: CallerWrites checks that choice.)
     EXPECT_LE(most, 2);
     EXPECT_LE(total, static_cast<long>(pieces.size()) + 2);
   }

@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -37,9 +38,20 @@ inline const char* NameOf(LineKind k) {
   return k == LineKind::Tcp ? "tcp" : k == LineKind::Telnet ? "telnet" : "pty";
 }
 
+// Whether the line keeps each write of the kit apart, for the caller's end
+// to count them: a SOCK_SEQPACKET pair holds one record per send, a pipe in
+// packet mode one packet per write. The kit's own calls stay the kind's:
+// send() on a socket (the telnet codec too), write() in terminal-sized
+// pieces for the terminal kind.
+enum class Writes { Merged, Kept };
+
 // The two ends of a caller's line.
 struct CallerLine {
-  explicit CallerLine(LineKind kind) {
+  explicit CallerLine(LineKind kind, Writes writes = Writes::Merged) {
+    if (writes == Writes::Kept) {
+      KeepWritesApart(kind);
+      return;
+    }
     if (kind == LineKind::Pty) {
       if (openpty(&test, &kit, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
       // As the kit's raw mode leaves a caller's terminal: bytes unchanged.
@@ -47,6 +59,8 @@ struct CallerLine {
       tcgetattr(kit, &t);
       cfmakeraw(&t);
       tcsetattr(kit, TCSANOW, &t);
+      kitOut = kit;
+      testIn = test;
       return;
     }
     int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -65,28 +79,52 @@ struct CallerLine {
     kit = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     ::close(listener);
     if (kit < 0) throw std::runtime_error("accept failed");
+    kitOut = kit;
+    testIn = test;
   }
   ~CallerLine() {
-    for (int fd : {kit, test})
-      if (fd >= 0) ::close(fd);
+    CloseKitEnd();
+    CloseTestEnd();
   }
   // The kit's end goes: the caller reads to the end of what was sent.
-  void CloseKitEnd() {
-    if (kit >= 0) ::close(kit);
-    kit = -1;
-  }
+  void CloseKitEnd() { Close(kit, kitOut); }
   // The caller hangs up; a reader of this end sees its end.
   void HangUp() { ::shutdown(test, SHUT_RDWR); }
-  void CloseTestEnd() {
-    if (test >= 0) ::close(test);
-    test = -1;
+  void CloseTestEnd() { Close(test, testIn); }
+
+  int kit = -1;     // the kit's end: the caller's keys arrive here
+  int kitOut = -1;  // where the kit writes: kit, or a packet pipe
+  int test = -1;    // the caller's end: keys are typed here
+  int testIn = -1;  // where the caller reads what the kit wrote: test, or the packet pipe
+
+ private:
+  void KeepWritesApart(LineKind kind) {
+    if (kind != LineKind::Pty) {
+      int pair[2];
+      if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0)
+        throw std::runtime_error("socketpair");
+      kit = kitOut = pair[0];
+      test = testIn = pair[1];
+      return;
+    }
+    int keys[2], out[2];
+    if (::pipe2(keys, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC | O_DIRECT) != 0)
+      throw std::runtime_error("pipe");
+    kit = keys[0];
+    test = keys[1];
+    kitOut = out[1];
+    testIn = out[0];
   }
-  int kit = -1;
-  int test = -1;
+  static void Close(int& a, int& b) {
+    if (b >= 0 && b != a) ::close(b);
+    if (a >= 0) ::close(a);
+    a = b = -1;
+  }
 };
 
 // Everything that arrives at the caller's end, read as it comes so the
-// kit never waits on a full line.
+// kit never waits on a full line. On a line that keeps writes apart each
+// read takes one write.
 class CallerReader {
  public:
   explicit CallerReader(int fd) : fd_(fd), thread_([this] { Run(); }) {}
@@ -99,6 +137,18 @@ class CallerReader {
   std::string Bytes() {
     std::lock_guard<std::mutex> lock(mutex_);
     return bytes_;
+  }
+  // The reads so far, once everything that has arrived is read: on a line
+  // that keeps writes apart, the kit's writes up to now.
+  long Pieces() {
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        int unread = 0;
+        if (::ioctl(fd_, FIONREAD, &unread) != 0 || unread == 0) return pieces_;
+      }
+      std::this_thread::yield();
+    }
   }
   // Whether text has arrived within a few seconds.
   bool WaitFor(const std::string& text) {
@@ -116,10 +166,12 @@ class CallerReader {
     for (;;) {
       pollfd p{fd_, POLLIN, 0};
       if (::poll(&p, 1, 30'000) <= 0) return;  // a stuck test gives up
+      // Read under the lock, so Pieces never sees a read half counted.
+      std::lock_guard<std::mutex> lock(mutex_);
       ssize_t n = ::read(fd_, buf, sizeof buf);
       if (n <= 0) return;  // end of the line (EIO on a pty)
-      std::lock_guard<std::mutex> lock(mutex_);
       bytes_.append(buf, static_cast<size_t>(n));
+      ++pieces_;
       arrived_.notify_all();
     }
   }
@@ -127,6 +179,7 @@ class CallerReader {
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::string bytes_;
+  long pieces_ = 0;
   std::thread thread_;
 };
 
@@ -223,12 +276,14 @@ class WatchedClock final : public Clock {
 
 // One program run of the scripted visit on the real kit over a line.
 struct WireVisit {
-  explicit WireVisit(LineKind kind, std::string keys = ScriptedVisitKeys)
-      : kind(kind), line(kind), waiter(line.test, std::move(keys)) {
+  explicit WireVisit(LineKind kind, std::string keys = ScriptedVisitKeys,
+                     Writes writes = Writes::Merged)
+      : kind(kind), line(kind, writes), waiter(line.test, std::move(keys)) {
     clock.SetDateTime(2008, 9, 3, 15, 4, 9);
     ScriptTheVisitsLuck(random);
     c.screen.clock = &watched;
     c.random = &random;
+    c.disk = &SystemFileSystem();
   }
   // A test that stopped half-way still lets the reader see the end.
   ~WireVisit() { line.CloseKitEnd(); }
@@ -239,7 +294,8 @@ struct WireVisit {
   int Run(VisitWorld& world, std::vector<std::string> extra = {}, bool writeInfo = true) {
     if (writeInfo) WriteSampleInfo(world.w, 1, Gareth, false);
     DoorStreams st;
-    st.CallerIn = st.CallerOut = line.kit;
+    st.CallerIn = line.kit;
+    st.CallerOut = line.kitOut;
     st.Telnet = kind == LineKind::Telnet;
     st.SignalFd = signalFd;
     // The program opens the kit on the line when its visit needs it, as
@@ -259,7 +315,7 @@ struct WireVisit {
 
   LineKind kind;
   CallerLine line;
-  CallerReader reader{line.test};
+  CallerReader reader{line.testIn};
   TypingWaiter waiter;
   FakeClock clock;
   WatchedClock watched{clock};
