@@ -11,6 +11,7 @@
 #include "common/locks.h"
 #include "common/posix_io.h"
 #include "common/text_files.h"
+#include "platform/system/ascii.h"
 #include "platform/system/program_end.h"
 
 namespace {
@@ -21,7 +22,6 @@ constexpr size_t kNameWidth = 255;
 constexpr size_t kHandleWidth = 20;
 constexpr size_t kWinnerWidth = 20;
 
-char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
 // CASINO.DAT read the way the commands read text files: whole lines for
 // the texts, numbers the way a number is read from a text stream.
@@ -167,7 +167,7 @@ bool ContainsText(const std::string& needle, const std::string& haystack) {
   if (haystack.size() < needle.size()) return false;
   for (size_t at = 0; at + needle.size() <= haystack.size(); ++at) {
     size_t i = 0;
-    while (i < needle.size() && Upper(haystack[at + i]) == Upper(needle[i])) ++i;
+    while (i < needle.size() && AsciiUpper(haystack[at + i]) == AsciiUpper(needle[i])) ++i;
     if (i == needle.size()) return true;
   }
   return false;

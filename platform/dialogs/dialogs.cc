@@ -6,6 +6,7 @@
 
 #include "platform/dialogs/dialog_frame.h"
 #include "platform/dialogs/edit_field.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
@@ -22,8 +23,6 @@ constexpr char kMoreLeft = '\xAE', kMoreRight = '\xAF';  // « »
 
 const DialogButton OkButton{"   ~O~K   ", 1};
 const DialogButton CancelButton{" ~C~ancel ", 2};
-
-char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
 int LongestLine(const std::vector<std::string>& lines) {
   size_t longest = 0;
@@ -59,7 +58,7 @@ int RunButtons(Console& console, std::string_view title, std::string_view text,
       focus = (focus + count - 1) % count;
     } else if (e.Kind == KeyKind::Char || e.Kind == KeyKind::Alt) {
       for (const DialogButton& b : buttons)
-        if (Upper(e.Ch) == ButtonKey(b)) return b.Result;
+        if (AsciiUpper(e.Ch) == ButtonKey(b)) return b.Result;
     }
   }
 }
@@ -158,11 +157,11 @@ std::optional<std::string> RunPrompt(Console& console, std::string_view label,
     KeyEvent e = console.ReadEvent();
     message.clear();
     if (e.Kind == KeyKind::Escape) return std::nullopt;
-    if (e.Kind == KeyKind::Alt && Upper(e.Ch) == 'O') {
+    if (e.Kind == KeyKind::Alt && AsciiUpper(e.Ch) == 'O') {
       if (accept()) return field.Text;
       continue;
     }
-    if (e.Kind == KeyKind::Alt && Upper(e.Ch) == 'C') return std::nullopt;
+    if (e.Kind == KeyKind::Alt && AsciiUpper(e.Ch) == 'C') return std::nullopt;
     if (e.Kind == KeyKind::Char && e.Ch == kTab) {
       focus = (focus + 1) % 3;
       continue;
@@ -176,9 +175,9 @@ std::optional<std::string> RunPrompt(Console& console, std::string_view label,
       continue;
     }
     bool press = e.Kind == KeyKind::Char && (e.Ch == kEnter || e.Ch == ' ');
-    if ((press && focus == OnCancel) || (e.Kind == KeyKind::Char && Upper(e.Ch) == 'C'))
+    if ((press && focus == OnCancel) || (e.Kind == KeyKind::Char && AsciiUpper(e.Ch) == 'C'))
       return std::nullopt;
-    if ((press && focus == OnOk) || (e.Kind == KeyKind::Char && Upper(e.Ch) == 'O')) {
+    if ((press && focus == OnOk) || (e.Kind == KeyKind::Char && AsciiUpper(e.Ch) == 'O')) {
       if (accept()) return field.Text;
     } else if (e.Kind == KeyKind::Cursor && (e.Number == KeyLeft || e.Number == KeyRight)) {
       focus = focus == OnOk ? OnCancel : OnOk;
