@@ -87,9 +87,7 @@ class TelnetLink final : public DoorLink {
           if (b == TELNET_IAC) scan_ = Scan::Iac;
           break;
         case Scan::Iac:
-          scan_ = b == TELNET_SB                   ? Scan::SbOption
-                  : b >= TELNET_WILL && b <= TELNET_DONT ? Scan::Option
-                                                   : Scan::Data;
+          scan_ = AfterIac(b);
           break;
         case Scan::Option:
           scan_ = Scan::Data;
@@ -105,10 +103,21 @@ class TelnetLink final : public DoorLink {
           if (b == TELNET_IAC) scan_ = Scan::SbIac;
           break;
         case Scan::SbIac:
-          scan_ = b == TELNET_SE ? Scan::Data : Scan::Sb;
+          // IAC SE ends the subnegotiation and IAC IAC is a 0xFF inside it;
+          // libtelnet ends it at any other byte too, and takes that byte as
+          // the command of the IAC (IAC SB opening the next one).
+          scan_ = b == TELNET_SE ? Scan::Data : b == TELNET_IAC ? Scan::Sb : AfterIac(b);
           break;
       }
     }
+  }
+
+  enum class Scan { Data, Iac, Option, SbOption, Sb, SbIac };
+
+  static Scan AfterIac(unsigned char b) {
+    return b == TELNET_SB                        ? Scan::SbOption
+           : b >= TELNET_WILL && b <= TELNET_DONT ? Scan::Option
+                                                  : Scan::Data;
   }
 
   void SendGathered() {
@@ -127,7 +136,6 @@ class TelnetLink final : public DoorLink {
   }
 
   static constexpr unsigned char kUnassignedOption = 200;
-  enum class Scan { Data, Iac, Option, SbOption, Sb, SbIac };
 
   int fd_;
   int wake_;
