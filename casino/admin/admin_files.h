@@ -5,13 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "casino/records/tarn_files.h"
+#include "common/module_files.h"
 #include "common/records.h"
 #include "platform/system/clock.h"
-
-inline constexpr const char* ConfigFileName = "CASINO.DAT";
-inline constexpr const char* ModuleListName = "3RDPARTY.DAT";
-inline constexpr const char* NewsFileName = "LOGNOW.TXT";
-inline constexpr const char* EditorConfigName = "TGCEDIT.CFG";
 
 // The exit code of a number in CASINO.DAT that does not convert: the Pascal
 // run-time error "invalid numeric format".

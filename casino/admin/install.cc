@@ -53,7 +53,7 @@ void InstallModule(SysopCommand& cmd, const std::string& listName, const std::st
     CreateMissingFile(cmd, kInstallError, v.ModuleListPath, kCreatingInTarn,
                       "TARN Path used:  " + k.HostDirectory, CreateModuleList);
   }
-  CopyFileOver(v.ModuleListPath, k.HostDirectory + listName.substr(0, 8) + ".ZKI");
+  CopyFileOver(v.ModuleListPath, k.HostDirectory + ListCopyName(listName, InstallCopyExtension));
 
   bool withVersion =
       AskYesNo(console, " Version Data Usage: ",

@@ -74,17 +74,16 @@ void RemoveModule(SysopCommand& cmd, const std::string& listName, const std::str
 
   const std::string tarn = AddBackslash(v.Config.HostDirectory);
   const std::string igm = AddBackslash(v.Config.ModuleDirectory);
-  const std::string base = listName.substr(0, 8);
   v.ModuleListPath = tarn + listName;
   v.NewsPath = tarn + NewsFileName;
-  v.PlayerDatabasePath = igm + "TGCPLAY.DAT";
-  v.BackupPath = igm + "TGCBACK.DAT";
-  v.DayStampPath = igm + "TGCTIME.DAT";
-  v.UsagePath = igm + "TGCUSAGE.TXT";
-  const std::string installCopy = tarn + base + ".ZKI";
-  const std::string removalCopy = tarn + base + ".ZKR";
-  const std::string backupCopy = tarn + "3RDPARTY.BAK";
-  const std::string temporaryList = tarn + "3RDPARTY.xyz";
+  v.PlayerDatabasePath = igm + PlayFileName;
+  v.BackupPath = igm + BackFileName;
+  v.DayStampPath = igm + TimeFileName;
+  v.UsagePath = igm + UsageFileName;
+  const std::string installCopy = tarn + ListCopyName(listName, InstallCopyExtension);
+  const std::string removalCopy = tarn + ListCopyName(listName, RemovalCopyExtension);
+  const std::string backupCopy = tarn + ListBackupName;
+  const std::string temporaryList = tarn + ListTemporaryName;
 
   if (!FileExists(v.ModuleListPath)) {
     CreateMissingFile(cmd, " UN-INSTALL ERROR #2: ", v.ModuleListPath,

@@ -11,6 +11,7 @@
 #include "common/files.h"
 #include "common/format.h"
 #include "common/locks.h"
+#include "common/module_files.h"
 #include "common/output.h"
 #include "common/owners.h"
 #include "common/record_files.h"
@@ -20,10 +21,6 @@
 #include "platform/system/program_end.h"
 
 namespace {
-
-constexpr const char* PlayFileName = "TGCPLAY.DAT";
-constexpr const char* BackFileName = "TGCBACK.DAT";
-constexpr const char* TimeFileName = "TGCTIME.DAT";
 
 Clock& ClockOf(Casino& c) { return *c.screen.clock; }
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "casino/records/tarn_files.h"
 #include "common/files.h"
 #include "common/locks.h"
 #include "common/output.h"
@@ -17,12 +18,10 @@ constexpr size_t InfoLines = 14;
 
 Clock& LockClock(Casino& c) { return c.screen.clock ? *c.screen.clock : SystemClock(); }
 
-std::string PlayerFile(const Casino& c) { return HostFile(c, "PLAYER.DAT"); }
-
 // One record of PLAYER.DAT, read under its lock. ReadRecord refuses a
 // record number past the end as a short read, never a player of zeros.
 HostPlayer ReadHostRecord(Casino& c, uint32_t index) {
-  std::string path = PlayerFile(c);
+  std::string path = HostPlayerPath(c);
   FileLock lock(LockClock(c), path);
   return DecodeHostPlayer(ReadRecord(path, index, HostPlayerSize));
 }
@@ -48,9 +47,11 @@ int32_t MarriageRecord(Casino& c, const std::string& path) {
 
 }  // namespace
 
-std::string NodeInfoPath(const Casino& c) {
-  return HostFile(c, "INFO." + std::to_string(c.Host.Node));
-}
+std::string NodeInfoPath(const Casino& c) { return HostFile(c, NodeInfoName(c.Host.Node)); }
+
+std::string HostPlayerPath(const Casino& c) { return HostFile(c, HostPlayerFileName); }
+
+std::string OutFilePath(const Casino& c) { return HostFile(c, OutFileName(c.Host.Info.RecordNumber)); }
 
 void ReadNodeInfoFile(Casino& c) {
   std::string path = NodeInfoPath(c);
@@ -88,7 +89,7 @@ void LoadHostPlayer(Casino& c) {
 
 void SaveHostPlayer(Casino& c) {
   if (!c.Host.Loaded) return;
-  std::string path = PlayerFile(c);
+  std::string path = HostPlayerPath(c);
   FileLock lock(LockClock(c), path);
   // The host file must still be there: writing would otherwise make a new
   // PLAYER.DAT with nothing but this record.
@@ -107,10 +108,10 @@ std::string FindSpouseName(Casino& c) {
   if (p.MarriedTo >= 0) return ReadHostRecord(c, static_cast<uint32_t>(p.MarriedTo)).Name;
   std::string file, name;
   if (p.Sex == 0) {
-    file = "MARRAGE.DAT";
+    file = VizidaMarriageName;
     name = "Vizida";
   } else if (p.Sex == 5) {
-    file = "MARBARD.DAT";
+    file = BardMarriageName;
     name = "Tam Lyren";
   } else {
     return " ";
@@ -121,7 +122,7 @@ std::string FindSpouseName(Casino& c) {
 }
 
 void WriteOutFile(Casino& c, const std::string& location) {
-  std::string path = HostFile(c, "OUT." + std::to_string(c.Host.Info.RecordNumber));
+  std::string path = OutFilePath(c);
   FileLock lock(LockClock(c), path);
   WriteTextLinesAtomically(path, {location, " ", "  OUT file in use by warrior:  " + c.Host.Player.Name});
 }

@@ -11,6 +11,7 @@
 #include "common/format.h"
 #include "common/input.h"
 #include "common/locks.h"
+#include "common/module_files.h"
 #include "common/output.h"
 #include "common/screen.h"
 
@@ -56,14 +57,10 @@ constexpr const char* StatsCheckLine =
 }
 
 void RequireWritable(Casino& c) {
-  std::string player = ResolveName(HostFile(c, "PLAYER.DAT"));
+  std::string player = ResolveName(HostPlayerPath(c));
   if (int error = FileWriteError(player)) RefuseUnwritable(c, error, player);
   if (int error = DirectoryWriteError(c.HomeDirectory))
     RefuseUnwritable(c, error, c.HomeDirectory);
-}
-
-std::string OutFileName(const Casino& c) {
-  return HostFile(c, "OUT." + std::to_string(c.Host.Info.RecordNumber));
 }
 
 }  // namespace
@@ -84,9 +81,9 @@ void StartVisit(Casino& c) {
   session.Author = AuthorText;
   if (session.Node != c.Host.Node) session.Node = c.Host.Node;
 
-  if (!FileExists(ModuleFile(c, "CASINO.DAT")))
+  if (!FileExists(ModuleFile(c, ConfigFileName)))
     RefuseStart(c, "  ERROR #1: IGM can't find required IGM Config File CASINO.DAT.");
-  if (!FileExists(HostFile(c, "PLAYER.DAT"))) {
+  if (!FileExists(HostPlayerPath(c))) {
     // Nothing to write the record back into: the planned end stays one, and
     // the exit steps leave TARN's missing file alone.
     c.Host.Loaded = false;
@@ -200,7 +197,7 @@ void FinishVisit(Casino& c) {
   RepairOverRangeStats(c);
   CommitHostPlayer(c);
   SaveCasinoPlayer(c);
-  if (FileExists(ModuleFile(c, "TGCPLAY.DAT"))) {
+  if (FileExists(ModuleFile(c, PlayFileName))) {
     NewLines(s, 1);
     ShowLine(s, "  `0Writing `#IGM Usage Reports `0to data file. `%... ");
     WriteUsageReport(c);
@@ -222,7 +219,7 @@ void SayGoodbye(Casino& c) {
     if (p.Horse == 1) ShowLine(s, "  `!You are riding your horse.");
   }
   NewLines(s, 1);
-  std::string out = OutFileName(c);
+  std::string out = OutFilePath(c);
   if (FileExists(out)) {
     {
       FileLock lock(*s.clock, out);
