@@ -5,6 +5,7 @@
 #include "casino/host/host_files.h"
 #include "common/format.h"
 #include "common/output.h"
+#include "common/tally.h"
 
 namespace {
 
@@ -20,6 +21,12 @@ struct RepairPass {
     ++Count;
   }
 
+  // Fix for a field above its ceiling: it is set to the ceiling.
+  template <typename Field, typename Value>
+  void Cap(Field& field, Value ceiling, const std::string& line) {
+    if (field > ceiling) Fix(field, ceiling, line);
+  }
+
   void Pause() {
     if (Count > 0) DelayMs(c.screen, 1500);
   }
@@ -31,13 +38,27 @@ struct RepairPass {
   }
 };
 
+// The ceilings of the statistics that only the repairs hold; gold and the
+// points have the ceilings the games share.
+constexpr int16_t MostLevel = 12;
+constexpr int16_t MostItemNumber = 15;  // armour and weapon
+constexpr int8_t MostSkill = 100;       // skill points and skill uses
+
 // A reset value that is a multiple of the level. Formed wide and held to
-// the module's 32,000 ceiling, so a huge level cannot wrap it negative.
+// the points ceiling, so a huge level cannot wrap it negative.
 int16_t Reset16(int16_t level, int32_t factor) {
-  return static_cast<int16_t>(std::min<int32_t>(int32_t{level} * factor, 32000));
+  return static_cast<int16_t>(std::min<int32_t>(int32_t{level} * factor, PointsCeiling));
 }
 
 const char* const Notice = "  `@NOTICE:  `!";
+
+// The notices of a statistic set back to its ceiling.
+std::string ResetTo(const std::string& what, int32_t ceiling) {
+  return Notice + ("RESET Over-Range `0" + what + " `!to `$") + IntToText(ceiling) + ".";
+}
+std::string ResetDownTo(const std::string& what) {
+  return Notice + ("RESET Over-Range `0" + what + " `!down to `$") + FormatGrouped(PointsCeiling) + ".";
+}
 
 }  // namespace
 
@@ -136,55 +157,37 @@ void RepairOverRangeStats(Casino& c) {
   HostPlayer& p = c.Host.Player;
   RepairPass pass{c};
   const std::string n = Notice;
-  constexpr int32_t TwoBillion = 2'000'000'000;
 
-  if (p.Level > 12) pass.Fix(p.Level, 12, n + "Repaired Over-Range `0Game Level. `!RESET to `0Level `$12. ");
-  if (p.GoldInHand > TwoBillion)
-    pass.Fix(p.GoldInHand, TwoBillion,
-             n + "Repaired Over-Range `0Gold in Hand. `!RESET to `$Two Billion `!Coins. ");
-  if (p.GoldInBank > TwoBillion)
-    pass.Fix(p.GoldInBank, TwoBillion,
-             n + "Repaired Over-Range `0Gold in Bank. `!RESET to `$Two Billion `!Coins. ");
-  if (p.Experience > TwoBillion)
-    pass.Fix(p.Experience, TwoBillion,
-             n + "Repaired Over-Range `0Exp. Points. `!RESET to `$Two Billion `!Points. ");
-  if (p.ArmourNumber > 15) pass.Fix(p.ArmourNumber, 15, n + "RESET Over-Range `0Armour Number `!to `$15.");
-  if (p.WeaponNumber > 15) pass.Fix(p.WeaponNumber, 15, n + "RESET Over-Range `0Weapon Number `!to `$15.");
-  if (p.DeathKnightPoints > 100)
-    pass.Fix(p.DeathKnightPoints, 100, n + "RESET Over-Range `0Death Knight `%Skill Points `!to `$100.");
-  if (p.MysticalPoints > 100)
-    pass.Fix(p.MysticalPoints, 100, n + "RESET Over-Range `0Mystical `%Skill Points `!to `$100.");
-  if (p.ThievingPoints > 100)
-    pass.Fix(p.ThievingPoints, 100, n + "RESET Over-Range `0Thieving `%Skill Points `!to `$100.");
-  if (p.HitPoints > 32000)
-    pass.Fix(p.HitPoints, 32000, n + "RESET Over-Range `0Hit-Points `!down to `$32,000.");
-  if (p.MaxHitPoints > 32000)
-    pass.Fix(p.MaxHitPoints, 32000, n + "RESET Over-Range `0Max Hit-Points `!down to `$32,000.");
+  pass.Cap(p.Level, MostLevel,
+           n + "Repaired Over-Range `0Game Level. `!RESET to `0Level `$" + IntToText(MostLevel) + ". ");
+  pass.Cap(p.GoldInHand, GoldCeiling,
+           n + "Repaired Over-Range `0Gold in Hand. `!RESET to `$Two Billion `!Coins. ");
+  pass.Cap(p.GoldInBank, GoldCeiling,
+           n + "Repaired Over-Range `0Gold in Bank. `!RESET to `$Two Billion `!Coins. ");
+  pass.Cap(p.Experience, GoldCeiling,
+           n + "Repaired Over-Range `0Exp. Points. `!RESET to `$Two Billion `!Points. ");
+  pass.Cap(p.ArmourNumber, MostItemNumber, ResetTo("Armour Number", MostItemNumber));
+  pass.Cap(p.WeaponNumber, MostItemNumber, ResetTo("Weapon Number", MostItemNumber));
+  pass.Cap(p.DeathKnightPoints, MostSkill, ResetTo("Death Knight `%Skill Points", MostSkill));
+  pass.Cap(p.MysticalPoints, MostSkill, ResetTo("Mystical `%Skill Points", MostSkill));
+  pass.Cap(p.ThievingPoints, MostSkill, ResetTo("Thieving `%Skill Points", MostSkill));
+  pass.Cap(p.HitPoints, PointsCeiling, ResetDownTo("Hit-Points"));
+  pass.Cap(p.MaxHitPoints, PointsCeiling, ResetDownTo("Max Hit-Points"));
   pass.Pause();
-  if (p.ForestFights > 32000)
-    pass.Fix(p.ForestFights, 32000, n + "RESET Over-Range `0Forest Fights `!down to `$32,000.");
-  if (p.PlayerFights > 32000)
-    pass.Fix(p.PlayerFights, 32000, n + "RESET Over-Range `0Player Fights `!down to `$32,000.");
-  if (p.Defence > 32000)
-    pass.Fix(p.Defence, 32000, n + "RESET Over-Range `0Defense Points `!down to `$32,000.");
-  if (p.Strength > 32000)
-    pass.Fix(p.Strength, 32000, n + "RESET Over-Range `0Strength Points `!down to `$32,000.");
-  if (p.Charm > 32000)
-    pass.Fix(p.Charm, 32000, n + "RESET Over-Range `0Charm Points `!down to `$32,000.");
-  if (p.Gems > 32000) pass.Fix(p.Gems, 32000, n + "RESET Over-Range `0Gems `!down to `$32,000.");
-  if (p.Lays > 32000) pass.Fix(p.Lays, 32000, n + "RESET Over-Range `0Lays `!down to `$32,000.");
-  if (p.GamesWon > 32000)
-    pass.Fix(p.GamesWon, 32000, n + "RESET Over-Range `0Games Won `!down to `$32,000.");
-  if (p.Children > 32000) pass.Fix(p.Children, 32000, n + "RESET Over-Range `0Kids `!down to `$32,000.");
-  if (p.PlayerKills > 32000)
-    pass.Fix(p.PlayerKills, 32000, n + "RESET Over-Range `0Player Kill Points `!down to `$32,000.");
+  pass.Cap(p.ForestFights, PointsCeiling, ResetDownTo("Forest Fights"));
+  pass.Cap(p.PlayerFights, PointsCeiling, ResetDownTo("Player Fights"));
+  pass.Cap(p.Defence, PointsCeiling, ResetDownTo("Defense Points"));
+  pass.Cap(p.Strength, PointsCeiling, ResetDownTo("Strength Points"));
+  pass.Cap(p.Charm, PointsCeiling, ResetDownTo("Charm Points"));
+  pass.Cap(p.Gems, PointsCeiling, ResetDownTo("Gems"));
+  pass.Cap(p.Lays, PointsCeiling, ResetDownTo("Lays"));
+  pass.Cap(p.GamesWon, PointsCeiling, ResetDownTo("Games Won"));
+  pass.Cap(p.Children, PointsCeiling, ResetDownTo("Kids"));
+  pass.Cap(p.PlayerKills, PointsCeiling, ResetDownTo("Player Kill Points"));
   pass.Pause();
-  if (p.DeathKnightUses > 100)
-    pass.Fix(p.DeathKnightUses, 100, n + "RESET Over-Range `0Death Knight `%Skill Use Points `!to `$100.");
-  if (p.MysticalUses > 100)
-    pass.Fix(p.MysticalUses, 100, n + "RESET Over-Range `0Mystical `%Skill Use Points `!to `$100.");
-  if (p.ThievingUses > 100)
-    pass.Fix(p.ThievingUses, 100, n + "RESET Over-Range `0Thieving `%Skill Use Points `!to `$100.");
+  pass.Cap(p.DeathKnightUses, MostSkill, ResetTo("Death Knight `%Skill Use Points", MostSkill));
+  pass.Cap(p.MysticalUses, MostSkill, ResetTo("Mystical `%Skill Use Points", MostSkill));
+  pass.Cap(p.ThievingUses, MostSkill, ResetTo("Thieving `%Skill Use Points", MostSkill));
   pass.Pause();
 
   if (pass.Count == 0) return;
