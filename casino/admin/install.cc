@@ -57,7 +57,7 @@ void InstallModule(SysopCommand& cmd, const std::string& listName, const std::st
 
   bool withVersion =
       AskYesNo(console, " Version Data Usage: ",
-               "Include version data in the 3RDPARTY.DAT IGM entry line?") == 1;
+               "Include version data in the 3RDPARTY.DAT IGM entry line?") == YesNo::Yes;
   ShowMessage(console, " Version Data Usage: ",
               withVersion ? "Version data was included in 3RDPARTY.DAT IGM entry lines."
                           : "Version data was omitted from 3RDPARTY.DAT IGM entry lines.");

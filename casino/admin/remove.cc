@@ -135,7 +135,7 @@ void CleanUpDataFiles(SysopCommand& cmd) {
                "Do you wish to SKIP deleting IGM data files? ||The data files used by T.G. Casino "
                "IGM are TGCPLAY.DAT, TGCBACK.DAT,  |TGCTIME.DAT, TGCUSAGE.TXT, CASINO.DAT, and "
                "TGCEDIT.CFG. ||Select YES to SKIP process, or NO to START files deletion "
-               "process.") == 1) {
+               "process.") == YesNo::Yes) {
     ShowMessage(console, " TGCASINO Advisory: ",
                 "The IGM data files deletion process was SKIPPED as requested. |This IGM's "
                 "Un-Install process is now completely finished. ||Exiting TGCASINO REMOVE command "
@@ -144,7 +144,7 @@ void CleanUpDataFiles(SysopCommand& cmd) {
     return;
   }
   for (const DataFileQuestion& q : kDataFiles) {
-    if (AskYesNo(console, q.Title, q.Question) == 1) {
+    if (AskYesNo(console, q.Title, q.Question) == YesNo::Yes) {
       TryDeleteFile(q.Path ? cmd.Values.*q.Path : cmd.Values.ProgramDirectory + q.Name);
       ShowMessage(console, q.ResultTitle, q.DeletedText);
     } else {
