@@ -21,6 +21,12 @@ struct RepairPass {
     ++Count;
   }
 
+  // Fix for a field below zero.
+  template <typename Field, typename Value>
+  void Raise(Field& field, Value value, const std::string& line) {
+    if (field < 0) Fix(field, value, line);
+  }
+
   // Fix for a field above its ceiling: it is set to the ceiling.
   template <typename Field, typename Value>
   void Cap(Field& field, Value ceiling, const std::string& line) {
@@ -73,76 +79,48 @@ void RepairNegativeStats(Casino& c) {
     pass.Fix(p.Level, 1, n + "Your `0Game Level `!was set to `%Zero.  `!RESET to `0Level `$1.");
   const int16_t level = p.Level;
 
-  int16_t v16 = 0;
-  if (p.HitPoints < 0) {
-    v16 = Reset16(level, 10);
-    pass.Fix(p.HitPoints, v16, n + "Repaired Negative `0Hit-Points.  `!RESET to `$" + IntToText(v16) + ". ");
-  }
-  if (p.MaxHitPoints < 0) {
-    v16 = Reset16(level, 10);
-    pass.Fix(p.MaxHitPoints, v16,
-             n + "Repaired Negative `0Max Hit-Points.  `!RESET to `$" + IntToText(v16) + ". ");
-  }
-  if (p.Strength < 0) {
-    v16 = Reset16(level, 10);
-    pass.Fix(p.Strength, v16,
-             n + "Repaired Negative `0Strength Points.  `!RESET to `$" + IntToText(v16) + ". ");
-  }
-  if (p.Charm < 0) {
-    v16 = Reset16(level, 10);
-    pass.Fix(p.Charm, v16, n + "Repaired Negative `0Charm Points.  `!RESET to `$" + IntToText(v16) + ". ");
-  }
-  if (p.Defence < 0) {
-    v16 = Reset16(level, 12);
-    pass.Fix(p.Defence, v16,
-             n + "Repaired Negative `0Defense Points.  `!RESET to `$" + IntToText(v16) + ". ");
-  }
-  if (p.GoldInHand < 0) {
-    int32_t v = int32_t{level} * 200;
-    pass.Fix(p.GoldInHand, v,
-             n + "Repaired Negative `0Gold in Hand. `!RESET to `$" + FormatGrouped(v) + " `!Coins. ");
-  }
-  if (p.GoldInBank < 0) {
-    int32_t v = int32_t{level} * 200;
-    pass.Fix(p.GoldInBank, v,
-             n + "Repaired Negative `0Gold in Bank. `!RESET to `$" + FormatGrouped(v) + " `!Coins. ");
-  }
-  if (p.Experience < 0) {
-    int32_t v = int32_t{level} * 50;
-    pass.Fix(p.Experience, v,
-             n + "Repaired Negative `0Exp. Points. `!RESET to `$" + FormatGrouped(v) + " `!Points. ");
-  }
-  if (p.ForestFights < 0) {
-    v16 = Reset16(level, 4);
-    pass.Fix(p.ForestFights, v16,
-             n + "Repaired Negative `0Forest Fights. Points. `!RESET to `$" + IntToText(v16) + ". ");
-  }
+  // The resets by level, and how the notices show them.
+  const int16_t tens = Reset16(level, 10);
+  const int16_t twelves = Reset16(level, 12);
+  const int16_t fours = Reset16(level, 4);
+  const int16_t twos = Reset16(level, 2);
+  const int32_t gold = int32_t{level} * 200;
+  const int32_t experience = int32_t{level} * 50;
+  const std::string coins = FormatGrouped(gold) + " `!Coins. ";
+
+  pass.Raise(p.HitPoints, tens,
+             n + "Repaired Negative `0Hit-Points.  `!RESET to `$" + IntToText(tens) + ". ");
+  pass.Raise(p.MaxHitPoints, tens,
+             n + "Repaired Negative `0Max Hit-Points.  `!RESET to `$" + IntToText(tens) + ". ");
+  pass.Raise(p.Strength, tens,
+             n + "Repaired Negative `0Strength Points.  `!RESET to `$" + IntToText(tens) + ". ");
+  pass.Raise(p.Charm, tens,
+             n + "Repaired Negative `0Charm Points.  `!RESET to `$" + IntToText(tens) + ". ");
+  pass.Raise(p.Defence, twelves,
+             n + "Repaired Negative `0Defense Points.  `!RESET to `$" + IntToText(twelves) + ". ");
+  pass.Raise(p.GoldInHand, gold, n + "Repaired Negative `0Gold in Hand. `!RESET to `$" + coins);
+  pass.Raise(p.GoldInBank, gold, n + "Repaired Negative `0Gold in Bank. `!RESET to `$" + coins);
+  pass.Raise(p.Experience, experience,
+             n + "Repaired Negative `0Exp. Points. `!RESET to `$" + FormatGrouped(experience) + " `!Points. ");
+  pass.Raise(p.ForestFights, fours,
+             n + "Repaired Negative `0Forest Fights. Points. `!RESET to `$" + IntToText(fours) + ". ");
   pass.Pause();
-  if (p.PlayerFights < 0) {
-    v16 = Reset16(level, 2);
-    pass.Fix(p.PlayerFights, v16,
-             n + "Repaired Negative `0Player Fights. `!RESET to `$" + IntToText(v16) + ". ");
-  }
-  if (p.PlayerKills < 0) pass.Fix(p.PlayerKills, 0, n + "RESET Negative `0Player Kills `!to `0Zero.");
-  if (p.Lays < 0) pass.Fix(p.Lays, 0, n + "RESET Negative `0Lay Points `!to `0Zero.");
-  if (p.Children < 0) pass.Fix(p.Children, 0, n + "RESET Negative `0Kids `!to `0Zero.");
-  if (p.GamesWon < 0) pass.Fix(p.GamesWon, 0, n + "RESET Negative `0Games Won `!to `0Zero.");
-  if (p.Gems < 0) pass.Fix(p.Gems, 10, n + "RESET Negative `0Gems `!to `$10 `0Gems.");
-  if (p.ArmourNumber < 0) pass.Fix(p.ArmourNumber, 0, n + "RESET Negative `0Armour Number `!to `0Zero.");
-  if (p.WeaponNumber < 0) pass.Fix(p.WeaponNumber, 0, n + "RESET Negative `0Weapon Number `!to `0Zero.");
-  if (p.DeathKnightPoints < 0)
-    pass.Fix(p.DeathKnightPoints, 0, n + "RESET Negative `0Death Knight `%Skill Points `!to `0Zero.");
-  if (p.MysticalPoints < 0)
-    pass.Fix(p.MysticalPoints, 0, n + "RESET Negative `0Mystical `%Skill Points `!to `0Zero.");
+  pass.Raise(p.PlayerFights, twos,
+             n + "Repaired Negative `0Player Fights. `!RESET to `$" + IntToText(twos) + ". ");
+  pass.Raise(p.PlayerKills, 0, n + "RESET Negative `0Player Kills `!to `0Zero.");
+  pass.Raise(p.Lays, 0, n + "RESET Negative `0Lay Points `!to `0Zero.");
+  pass.Raise(p.Children, 0, n + "RESET Negative `0Kids `!to `0Zero.");
+  pass.Raise(p.GamesWon, 0, n + "RESET Negative `0Games Won `!to `0Zero.");
+  pass.Raise(p.Gems, 10, n + "RESET Negative `0Gems `!to `$10 `0Gems.");
+  pass.Raise(p.ArmourNumber, 0, n + "RESET Negative `0Armour Number `!to `0Zero.");
+  pass.Raise(p.WeaponNumber, 0, n + "RESET Negative `0Weapon Number `!to `0Zero.");
+  pass.Raise(p.DeathKnightPoints, 0, n + "RESET Negative `0Death Knight `%Skill Points `!to `0Zero.");
+  pass.Raise(p.MysticalPoints, 0, n + "RESET Negative `0Mystical `%Skill Points `!to `0Zero.");
   pass.Pause();
-  if (p.ThievingPoints < 0)
-    pass.Fix(p.ThievingPoints, 0, n + "RESET Negative `0Thieving `%Skill Points `!to `0Zero.");
-  if (p.DeathKnightUses < 0)
-    pass.Fix(p.DeathKnightUses, 1, n + "RESET Negative `0Death Knight `%Skill Use Points `!to `$1.");
-  if (p.MysticalUses < 0)
-    pass.Fix(p.MysticalUses, 1, n + "RESET Negative `0Mystical `%Skill Use Points `!to `$1.");
-  if (p.ThievingUses < 0)
-    pass.Fix(p.ThievingUses, 1, n + "RESET Negative `0Thieving `%Skill Use Points `!to `$1.");
+  pass.Raise(p.ThievingPoints, 0, n + "RESET Negative `0Thieving `%Skill Points `!to `0Zero.");
+  pass.Raise(p.DeathKnightUses, 1, n + "RESET Negative `0Death Knight `%Skill Use Points `!to `$1.");
+  pass.Raise(p.MysticalUses, 1, n + "RESET Negative `0Mystical `%Skill Use Points `!to `$1.");
+  pass.Raise(p.ThievingUses, 1, n + "RESET Negative `0Thieving `%Skill Use Points `!to `$1.");
 
   if (pass.Count == 0) return;
   CommitHostPlayer(c);
