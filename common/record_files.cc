@@ -23,7 +23,7 @@ std::string ReadRecord(const std::string& name, uint32_t index, uint32_t size) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       // A record the file does not hold whole is a short read, never zeros.
-      int code = n < 0 ? errno : 100;
+      int code = n < 0 ? errno : ShortReadCode;
       close(fd);
       ThrowIoError(code, path, "read");
     }
@@ -39,7 +39,7 @@ void WriteRecord(const std::string& name, uint32_t index, const std::string& byt
   if (fd < 0) ThrowIoError(errno, path, "open");
   off_t offset = static_cast<off_t>(index) * static_cast<off_t>(bytes.size());
   if (!WriteAll(fd, bytes.data(), bytes.size(), offset)) {
-    int code = errno != 0 ? errno : 101;
+    int code = errno != 0 ? errno : ShortWriteCode;
     close(fd);
     ThrowIoError(code, path, "write");
   }

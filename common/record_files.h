@@ -5,7 +5,7 @@
 #include <vector>
 
 // Fixed-size records written in place, whole. Reading a record that the file
-// does not hold whole is a short read (IoError 100).
+// does not hold whole is a short read (IoError ShortReadCode).
 std::string ReadRecord(const std::string& name, uint32_t index, uint32_t size);
 void WriteRecord(const std::string& name, uint32_t index, const std::string& bytes);
 uint32_t RecordCount(const std::string& name, uint32_t size);

@@ -136,7 +136,7 @@ void AppendTextLine(Clock& clock, const std::string& line, const std::string& fi
   int fd = OpenRetrying(path, O_RDWR | O_APPEND | O_CREAT, 0666);
   if (fd < 0) ThrowIoError(errno, path, "open");
   auto fail = [&](const char* action) {
-    int code = errno != 0 ? errno : 101;
+    int code = errno != 0 ? errno : ShortWriteCode;
     close(fd);
     ThrowIoError(code, path, action);
   };

@@ -9,10 +9,7 @@
 #include "common/module_files.h"
 #include "common/records.h"
 #include "platform/system/clock.h"
-
-// The exit code of a number in CASINO.DAT that does not convert: the Pascal
-// run-time error "invalid numeric format".
-inline constexpr int InvalidNumberCode = 106;
+#include "platform/system/program_end.h"
 
 // The five comment lines of a new 3RDPARTY.DAT, the two of a new LOGNOW.TXT.
 const std::vector<std::string>& ModuleListHeader();

@@ -115,7 +115,7 @@ void BackUpPlayerDatabase(Casino& c) {
   if (!CopyFile(play, temp, DayBookBytes)) {
     // A backup that silently stops being refreshed is lost data waiting to
     // happen: this is the I/O error it is.
-    int code = errno != 0 ? errno : 101;
+    int code = errno != 0 ? errno : ShortWriteCode;
     unlink(temp.c_str());
     ThrowIoError(code, back, "copy the day book to");
   }

@@ -41,7 +41,7 @@ int32_t MarriageRecord(Casino& c, const std::string& path) {
   size_t to = first.find_last_not_of(" \t");
   int32_t value = 0;
   if (!ParseWholeInteger(first.substr(from, to - from + 1), value))
-    throw IoError(106, path, "invalid numeric format in " + path + ": \"" + first + "\"");
+    throw IoError(InvalidNumberCode, path, "invalid numeric format in " + path + ": \"" + first + "\"");
   return value;
 }
 
