@@ -37,6 +37,18 @@ struct RepairPass {
     if (Count > 0) DelayMs(c.screen, 1500);
   }
 
+  // After a pass that fixed anything: the record saved, and how many were
+  // fixed told after the first line and the lead of the second.
+  bool Saved(const char* finished, const char* fixed) {
+    if (Count == 0) return false;
+    CommitHostPlayer(c);
+    NewLines(c.screen, 1);
+    ShowLine(c.screen, finished);
+    ShowLine(c.screen, fixed + std::to_string(Count) + " `!invalid Stats.");
+    NewLines(c.screen, 1);
+    return true;
+  }
+
   void Finish() {
     ShowLine(c.screen, "  `0Returning to normal IGM operations in `$3 `0seconds.");
     NewLines(c.screen, 1);
@@ -122,12 +134,9 @@ void RepairNegativeStats(Casino& c) {
   pass.Raise(p.MysticalUses, 1, n + "RESET Negative `0Mystical `%Skill Use Points `!to `$1.");
   pass.Raise(p.ThievingUses, 1, n + "RESET Negative `0Thieving `%Skill Use Points `!to `$1.");
 
-  if (pass.Count == 0) return;
-  CommitHostPlayer(c);
-  NewLines(c.screen, 1);
-  ShowLine(c.screen, "  `0Finished repairing any negative `@TARN `0Stats that you had");
-  ShowLine(c.screen, "  `0today.  Fixed `$" + std::to_string(pass.Count) + " `!invalid Stats.");
-  NewLines(c.screen, 1);
+  if (!pass.Saved("  `0Finished repairing any negative `@TARN `0Stats that you had",
+                  "  `0today.  Fixed `$"))
+    return;
   pass.Finish();
 }
 
@@ -168,12 +177,9 @@ void RepairOverRangeStats(Casino& c) {
   pass.Cap(p.ThievingUses, MostSkill, ResetTo("Thieving `%Skill Use Points", MostSkill));
   pass.Pause();
 
-  if (pass.Count == 0) return;
-  CommitHostPlayer(c);
-  NewLines(c.screen, 1);
-  ShowLine(c.screen, "  `0Finished limited repair of any Over-Range `@TARN `0Stats that you ");
-  ShowLine(c.screen, "  `0had today.  Fixed `$" + std::to_string(pass.Count) + " `!invalid Stats.");
-  NewLines(c.screen, 1);
+  if (!pass.Saved("  `0Finished limited repair of any Over-Range `@TARN `0Stats that you ",
+                  "  `0had today.  Fixed `$"))
+    return;
   ShowLine(c.screen, "  `%This IGM only repairs these TARN stats if they have invalid values: ");
   ShowLine(c.screen, "    `!Experience, Gold stats, Skill Points stats, Armour Number, ");
   ShowLine(c.screen, "    `!Weapon Number, HitPoints, Max HitPoints, Forest Fights, Player ");
