@@ -8,7 +8,7 @@ int WriteWhole(FileSystem& disk, OpenFile& file, std::string_view bytes, int64_t
   while (!bytes.empty()) {
     size_t written = 0;
     if (int code = disk.Write(file, bytes.data(), bytes.size(), offset, written)) return code;
-    if (written == 0) return ShortWriteError;
+    if (written == 0) return ShortWriteCode;
     bytes.remove_prefix(written);
     if (offset >= 0) offset += static_cast<int64_t>(written);
   }

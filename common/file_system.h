@@ -14,10 +14,7 @@
 #include <vector>
 
 #include "common/unique_fd.h"
-
-// The error numbers of transfers that stopped short.
-inline constexpr int ShortReadError = 100;
-inline constexpr int ShortWriteError = 101;
+#include "platform/system/program_end.h"
 
 // What a file is opened for. Every file opened for writing is opened by one
 // of these, in one place of each file system.
@@ -85,7 +82,7 @@ FileSystem& SystemFileSystem();
 
 // --- Steps the file helpers share ---
 
-// Writes all of bytes: 0, the error, or ShortWriteError when the system
+// Writes all of bytes: 0, the error, or ShortWriteCode when the system
 // took nothing.
 int WriteWhole(FileSystem& disk, OpenFile& file, std::string_view bytes, int64_t offset = -1);
 // Creates a new file beside target, for contents that go into place whole

@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "common/paths.h"
+#include "platform/system/ascii.h"
 #include "platform/system/program_end.h"
 
 namespace {
 
 // File names are code page 437; only the ASCII letters have a case.
-char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
   }
   return true;
 }

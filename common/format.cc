@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/system/ascii.h"
+
 std::string IntToText(int32_t n) { return std::to_string(n); }
 
 std::string FormatGrouped(int32_t n) {
@@ -31,9 +33,7 @@ std::string AlignRight(std::string_view text, uint8_t width, char fill) {
 
 std::string UpperCase(std::string_view text) {
   std::string out(text);
-  for (char& ch : out) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
+  for (char& ch : out) ch = AsciiUpper(ch);
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include "common/format.h"
 #include "common/parse_number.h"
 #include "common/screen.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ constexpr char CtrlN = 14;
 constexpr char CtrlU = 21;
 constexpr char CtrlX = 24;
 constexpr std::size_t NumberWidth = 10;
-
-char UpperKey(char key) { return UpperCase(std::string_view(&key, 1))[0]; }
 
 }  // namespace
 
@@ -29,7 +28,7 @@ void FlushInput(Screen& s) {
 
 bool ReadYesNo(Screen& s) {
   for (;;) {
-    char key = UpperKey(ReadKey(s));
+    char key = AsciiUpper(ReadKey(s));
     if (key == 'Y') return true;
     if (key == 'N' || key == Enter) return false;
   }
@@ -37,7 +36,7 @@ bool ReadYesNo(Screen& s) {
 
 char ReadMenuKey(Screen& s, std::string_view allowed) {
   for (;;) {
-    char key = UpperKey(ReadKey(s));
+    char key = AsciiUpper(ReadKey(s));
     if (allowed.find(key) != std::string_view::npos) return key;
   }
 }

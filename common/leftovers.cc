@@ -3,10 +3,9 @@
 #include "common/locks.h"
 #include "common/owners.h"
 #include "common/paths.h"
+#include "platform/system/ascii.h"
 
 namespace {
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // pattern in capitals; '#' takes one or more digits.
 bool MatchesName(const std::string& leaf, const std::string& pattern) {
@@ -14,11 +13,11 @@ bool MatchesName(const std::string& leaf, const std::string& pattern) {
   for (char p : pattern) {
     if (p == '#') {
       size_t digits = 0;
-      while (i < leaf.size() && leaf[i] >= '0' && leaf[i] <= '9') ++i, ++digits;
+      while (i < leaf.size() && IsAsciiDigit(leaf[i])) ++i, ++digits;
       if (digits == 0) return false;
       continue;
     }
-    if (i >= leaf.size() || Upper(leaf[i]) != p) return false;
+    if (i >= leaf.size() || AsciiUpper(leaf[i]) != p) return false;
     ++i;
   }
   return i == leaf.size();

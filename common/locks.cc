@@ -13,6 +13,7 @@
 #include "common/owners.h"
 #include "common/posix_io.h"
 #include "common/unique_fd.h"
+#include "platform/system/ascii.h"
 #include "platform/system/program_end.h"
 
 namespace {
@@ -26,9 +27,7 @@ std::string LockName(const std::string& name) {
   // The lock's own name is upper-case whatever the letter case the data
   // file was found in, so every peer, TARN included, meets the same lock.
   std::string lock = name;
-  for (size_t i = lock.find_last_of('/') + 1; i < lock.size(); ++i) {
-    if (lock[i] >= 'a' && lock[i] <= 'z') lock[i] = static_cast<char>(lock[i] - 'a' + 'A');
-  }
+  for (size_t i = lock.find_last_of('/') + 1; i < lock.size(); ++i) lock[i] = AsciiUpper(lock[i]);
   lock.back() = 'X';
   return lock;
 }

@@ -7,14 +7,13 @@
 
 #include "common/parse_number.h"
 #include "common/screen.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
-char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
-
 // The screen code a colour character stands for, or nullptr.
 const char* ColourCode(char ch) {
-  switch (Upper(ch)) {
+  switch (AsciiUpper(ch)) {
     case '1': return "~C01";
     case '2': return "~C02";
     case '3': return "~C03";
@@ -37,14 +36,14 @@ const char* ColourCode(char ch) {
 // 1-9 and A-F in either case; every other character, 0 included, is 0.
 int HexValue(char ch) {
   if (ch >= '1' && ch <= '9') return ch - '0';
-  ch = Upper(ch);
+  ch = AsciiUpper(ch);
   if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
   return 0;
 }
 
 // Characters a screen code takes, tilde included; 0 when the letter is none.
 std::size_t CodeLength(char letter) {
-  switch (Upper(letter)) {
+  switch (AsciiUpper(letter)) {
     case 'C': case 'X': case 'Y': return 4;
     case 'F': case 'B': return 3;
     case 'W': case 'Z': return 2;
@@ -81,7 +80,7 @@ void WalkScreenCodes(std::string_view text, Plain plain, Code code) {
 
 void ApplyScreenCode(Screen& s, std::string_view code) {
   DoorOutput& out = *s.out;
-  switch (Upper(code[1])) {
+  switch (AsciiUpper(code[1])) {
     case 'C':
       // Backgrounds are 0..7; a higher digit meant blinking, which is not kept.
       out.SetForeground(HexValue(code[3]));
@@ -133,7 +132,7 @@ std::string TranslateColourCodes(std::string_view text) {
     if (const char* code = ColourCode(next)) {
       out += code;
       i += 2;
-    } else if (Upper(next) == 'B') {
+    } else if (AsciiUpper(next) == 'B') {
       i += 2;
     } else {
       i += 1;  // the character stays and is read afresh

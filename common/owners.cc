@@ -7,26 +7,17 @@
 #include <climits>
 
 #include "common/paths.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
 // A process id as written: digits only, above 0, within pid_t.
 std::optional<pid_t> ParsePid(const std::string& text) {
-  if (text.empty() || text.size() > 10) return std::nullopt;
+  if (!AllDigits(text) || text.size() > 10) return std::nullopt;
   long long value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
+  for (char c : text) value = value * 10 + (c - '0');
   if (value <= 0 || value > INT_MAX) return std::nullopt;
   return static_cast<pid_t>(value);
-}
-
-bool AllDigits(const std::string& text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
 }
 
 // kill(pid, 0) tells only of processes on this host: ESRCH means none.

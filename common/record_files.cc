@@ -17,7 +17,7 @@ std::string ReadRecord(FileSystem& disk, const std::string& name, uint32_t index
     if (int code =
             disk.Read(file, record.data() + got, size - got, offset + static_cast<int64_t>(got), n))
       ThrowIoError(code, path, "read");
-    if (n == 0) ThrowIoError(ShortReadError, path, "read");
+    if (n == 0) ThrowIoError(ShortReadCode, path, "read");
     got += n;
   }
   return record;

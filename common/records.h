@@ -18,6 +18,7 @@ struct CasinoConfig {
   std::string JackpotWinner;    // at most 20
   int32_t JackpotAmount = 0;
   int16_t MaxKidsPerDay = 0;
+  bool operator==(const CasinoConfig&) const = default;
 };
 
 // By the reading rules: texts cut to capacity, numbers converted leniently

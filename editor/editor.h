@@ -10,8 +10,6 @@
 #include "platform/dialogs/console.h"
 
 inline constexpr const char* EditorVersion = "v1.10";
-inline constexpr const char* EditorStartFileName = "TGCEDIT.CFG";
-inline constexpr const char* DayBookFileName = "TGCPLAY.DAT";
 
 struct Editor {
   Console* console = nullptr;

@@ -3,13 +3,14 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/module_files.h"
 #include "common/paths.h"
 #include "common/text_files.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace {
 
-std::string ConfigPath(const Editor& e) { return e.ProgramDirectory + EditorStartFileName; }
+std::string ConfigPath(const Editor& e) { return e.ProgramDirectory + EditorConfigName; }
 
 }  // namespace
 
@@ -30,6 +31,6 @@ void LoadEditorConfig(Editor& e) {
 
 std::string DatabasePath(const Editor& e) {
   const std::string& dir = e.DataDirectory;
-  if (!dir.empty() && dir.front() == '/') return dir + DayBookFileName;
-  return e.ProgramDirectory + dir + DayBookFileName;
+  if (!dir.empty() && dir.front() == '/') return dir + PlayFileName;
+  return e.ProgramDirectory + dir + PlayFileName;
 }

@@ -26,7 +26,7 @@ void SearchByName(Editor& e) {
     if (!SearchMatches(e, p, searchText)) continue;
     if (AskYesNo(*e.console, "",
                  "Are you looking for:|" + p.PlayerName + " known as " +
-                     StripMarkup(e.screen, p.RealName) + "?") == 1) {
+                     StripMarkup(e.screen, p.RealName) + "?") == YesNo::Yes) {
       e.CurrentRecordNumber = i;
       LoadAndDrawRecord(e);
       return;

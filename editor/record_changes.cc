@@ -5,6 +5,7 @@
 
 #include "common/output.h"
 #include "common/screen.h"
+#include "common/tally.h"
 #include "editor/record_access.h"
 #include "editor/record_screen.h"
 #include "platform/dialogs/dialogs.h"
@@ -27,7 +28,7 @@ constexpr NumberQuestion Questions[7] = {
     {"Enter # of Gems (0-5,000)?", " Gems Change ", 5000},
     {"Enter Defense Points (0-16,000)?", " Defense Change ", 16000},
     {"Enter Strength Points (0-16,000)?", " Strength Change ", 16000},
-    {"Enter Gold Coins (0 - 2 Billion)?", " Gold Coins Change", 2'000'000'000},
+    {"Enter Gold Coins (0 - 2 Billion)?", " Gold Coins Change", GoldCeiling},
 };
 
 int32_t NumberOf(const CasinoPlayer& p, int field) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "casino/records/host_player.h"
+#include "casino/records/tarn_files.h"
 #include "common/files.h"
 #include "common/format.h"
 #include "common/paths.h"
@@ -100,7 +101,7 @@ DropFile ReadDropFile(const std::string& path) {
 
 int FindTarnPlayer(const std::string& tarnDir, const DropFile& drop) {
   std::vector<std::string> records = ReadRecords(
-      SystemFileSystem(), ResolveName(SystemFileSystem(), tarnDir + "PLAYER.DAT"), HostPlayerSize);
+      SystemFileSystem(), ResolveName(SystemFileSystem(), tarnDir + HostPlayerFileName), HostPlayerSize);
   size_t count = std::min<size_t>(records.size(), 256);
   auto find = [&](const std::string& wanted, auto field) {
     if (wanted.empty()) return -1;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <sstream>
 
+#include "casino/records/tarn_files.h"
 #include "common/files.h"
 #include "common/text_files.h"
 #include "tools/sample_world.h"
@@ -33,7 +34,7 @@ std::string ReplaceStar(std::string word, int node) {
 
 std::string FindModuleCommand(const std::string& tarnDir) {
   std::vector<std::string> lines =
-      ReadTextLines(SystemFileSystem(), ResolveName(SystemFileSystem(), tarnDir + "3RDPARTY.DAT"));
+      ReadTextLines(SystemFileSystem(), ResolveName(SystemFileSystem(), tarnDir + ModuleListName));
   std::vector<std::string> entries;
   for (const std::string& line : lines)
     if (!line.empty() && line[0] != ';') entries.push_back(line);
@@ -52,7 +53,7 @@ std::vector<std::string> ModuleCommandLine(const std::string& tarnDir, int node)
 HostResult RunVisitAsHost(const std::string& tarnDir, const HostVisit& visit) {
   HostResult result;
   NodeInfo info = SampleNodeInfo(visit.RecordNumber, visit.CallerName, false);
-  std::string infoPath = tarnDir + "INFO." + std::to_string(visit.Node);
+  std::string infoPath = tarnDir + NodeInfoName(visit.Node);
   std::vector<std::string> infoLines = FormatNodeInfo(info, info.Minutes);
   if (!visit.MinutesLine.empty()) infoLines[4] = visit.MinutesLine;
   WriteTextLinesAtomically(SystemFileSystem(), infoPath, infoLines);

@@ -2,7 +2,9 @@
 # Installs the Debian packages the build and the tests need, if missing.
 set -euo pipefail
 need=()
-for pkg in g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libtelnet-dev libvterm-dev; do
+# clang and its runtime (libFuzzer) build the fuzz targets.
+for pkg in g++ clang libclang-rt-14-dev cmake ninja-build pkg-config libgtest-dev libgmock-dev \
+           libtelnet-dev libvterm-dev; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || need+=("$pkg")
 done
 if ((${#need[@]})); then

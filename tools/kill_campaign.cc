@@ -10,7 +10,9 @@
 #include <set>
 #include <thread>
 
+#include "casino/records/tarn_files.h"
 #include "common/locks.h"
+#include "common/module_files.h"
 #include "common/owners.h"
 #include "common/records.h"
 #include "common/text_files.h"
@@ -163,8 +165,8 @@ class Campaign {
  public:
   Campaign(const std::string& root, const std::string& program, const CampaignOptions& options)
       : w_(MakeSampleWorld(root, program)), options_(options), random_(options.Seed) {
-    original_ = Bytes(w_.TarnDir + "PLAYER.DAT");
-    config_ = ReadTextLines(SystemFileSystem(), w_.CasinoDir + "CASINO.DAT");
+    original_ = Bytes(w_.TarnDir + HostPlayerFileName);
+    config_ = ReadTextLines(SystemFileSystem(), w_.CasinoDir + ConfigFileName);
     day_ = LocalToday();
   }
 
@@ -210,7 +212,7 @@ class Campaign {
 
   std::vector<Outcome> RunRound(int killPercent, const std::map<uint8_t, double>& lengths,
                                 double* slowestMs = nullptr) {
-    const std::string before = Bytes(w_.TarnDir + "PLAYER.DAT");
+    const std::string before = Bytes(w_.TarnDir + HostPlayerFileName);
     std::vector<HostVisit> visits;
     std::vector<Outcome> outcomes(std::size(Players));
     for (const CampaignPlayer& p : Players) {
@@ -246,7 +248,7 @@ class Campaign {
   }
 
   void RunOne(const CampaignPlayer& p, const std::string& what) {
-    const std::string before = Bytes(w_.TarnDir + "PLAYER.DAT");
+    const std::string before = Bytes(w_.TarnDir + HostPlayerFileName);
     Outcome o;
     static_cast<HostResult&>(o) = RunVisitAsHost(w_.TarnDir, CampaignVisit(p.Record, p.Does));
     o.RecordNumber = p.Record;
@@ -265,7 +267,7 @@ class Campaign {
   }
 
   void CheckRound(const std::string& before, const std::vector<Outcome>& outcomes) {
-    const std::string after = Bytes(w_.TarnDir + "PLAYER.DAT");
+    const std::string after = Bytes(w_.TarnDir + HostPlayerFileName);
     if (after.size() != original_.size()) {
       Fault("PLAYER.DAT is " + std::to_string(after.size()) + " bytes long");
       return;
@@ -316,15 +318,15 @@ class Campaign {
   void CheckModuleFiles() {
     CheckConfig();
     if (EncodeDayStamp(LocalToday()) != EncodeDayStamp(day_)) return;  // midnight passed: a new day
-    if (Bytes(w_.CasinoDir + "TGCTIME.DAT") != EncodeDayStamp(day_)) Fault("TGCTIME.DAT is not today");
-    CheckDayBook("TGCPLAY.DAT", true);
-    CheckDayBook("TGCBACK.DAT", false);
+    if (Bytes(w_.CasinoDir + TimeFileName) != EncodeDayStamp(day_)) Fault("TGCTIME.DAT is not today");
+    CheckDayBook(PlayFileName, true);
+    CheckDayBook(BackFileName, false);
   }
 
   // Every coin a survivor fed is in the jackpot, and none that was not
   // paid; the other lines are as they were.
   void CheckConfig() {
-    std::vector<std::string> lines = ReadTextLines(SystemFileSystem(), w_.CasinoDir + "CASINO.DAT");
+    std::vector<std::string> lines = ReadTextLines(SystemFileSystem(), w_.CasinoDir + ConfigFileName);
     if (lines.size() != config_.size()) {
       Fault("CASINO.DAT has " + std::to_string(lines.size()) + " lines");
       return;

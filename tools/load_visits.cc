@@ -8,6 +8,9 @@
 #include <regex>
 #include <thread>
 
+#include "casino/records/tarn_files.h"
+#include "common/module_files.h"
+#include "common/module_log.h"
 #include "common/text_files.h"
 
 namespace fs = std::filesystem;
@@ -111,9 +114,9 @@ LoadWorld MakeLoadWorld(const std::string& root, const std::string& program, int
     w.StartRecords.push_back(EncodeHostPlayer(LoadPlayer(k)));
     records += w.StartRecords.back();
   }
-  WriteFileAtomically(SystemFileSystem(), w.World.TarnDir + "PLAYER.DAT", records);
-  w.StartConfig = ReadTextLines(SystemFileSystem(), w.World.CasinoDir + "CASINO.DAT");
-  for (const char* name : {"TARN.EXE", "MARRAGE.DAT", "MARBARD.DAT", "LOGNOW.TXT", "3RDPARTY.DAT"}) {
+  WriteFileAtomically(SystemFileSystem(), w.World.TarnDir + HostPlayerFileName, records);
+  w.StartConfig = ReadTextLines(SystemFileSystem(), w.World.CasinoDir + ConfigFileName);
+  for (const char* name : {"TARN.EXE", VizidaMarriageName, BardMarriageName, NewsFileName, ModuleListName}) {
     std::string path = w.World.TarnDir + name;
     w.UntouchedFiles.emplace_back(path, ReadWholeFile(SystemFileSystem(), path));
   }
@@ -253,7 +256,7 @@ LoadReport CheckLoadWorld(const LoadWorld& world, const std::vector<HostResult>&
   }
 
   // PLAYER.DAT: each visited record as its screens said, nothing else moved.
-  std::string disk = ReadWholeFile(SystemFileSystem(), w.TarnDir + "PLAYER.DAT");
+  std::string disk = ReadWholeFile(SystemFileSystem(), w.TarnDir + HostPlayerFileName);
   if (disk.size() != players * HostPlayerSize) problem("PLAYER.DAT is " + std::to_string(disk.size()) + " bytes");
   for (size_t k = 0; k < players && (k + 1) * HostPlayerSize <= disk.size(); ++k) {
     HostPlayer expected = DecodeHostPlayer(world.StartRecords[k]);
@@ -272,7 +275,7 @@ LoadReport CheckLoadWorld(const LoadWorld& world, const std::vector<HostResult>&
   }
 
   // The day book: one record per visit, each with its gold won or lost.
-  std::string book = ReadWholeFile(SystemFileSystem(), w.CasinoDir + "TGCPLAY.DAT");
+  std::string book = ReadWholeFile(SystemFileSystem(), w.CasinoDir + PlayFileName);
   std::map<std::string, CasinoPlayer> byName;
   for (size_t at = 0; at + CasinoPlayerSize <= book.size(); at += CasinoPlayerSize) {
     CasinoPlayer p = DecodeCasinoPlayer(book.substr(at, CasinoPlayerSize));
@@ -293,13 +296,13 @@ LoadReport CheckLoadWorld(const LoadWorld& world, const std::vector<HostResult>&
               std::to_string(accounts[k].WonLost) + "), visits " + std::to_string(p.VisitsToday));
     }
   }
-  if (ReadWholeFile(SystemFileSystem(), w.CasinoDir + "TGCBACK.DAT") != book)
+  if (ReadWholeFile(SystemFileSystem(), w.CasinoDir + BackFileName) != book)
     problem("TGCBACK.DAT is not the day book");
-  if (ReadWholeFile(SystemFileSystem(), w.CasinoDir + "TGCTIME.DAT") != EncodeDayStamp(day))
+  if (ReadWholeFile(SystemFileSystem(), w.CasinoDir + TimeFileName) != EncodeDayStamp(day))
     problem("TGCTIME.DAT is not today");
 
   // The jackpot: every coin fed is in it; the other lines are as made.
-  std::vector<std::string> config = ReadTextLines(SystemFileSystem(), w.CasinoDir + "CASINO.DAT");
+  std::vector<std::string> config = ReadTextLines(SystemFileSystem(), w.CasinoDir + ConfigFileName);
   if (config.size() != world.StartConfig.size()) {
     problem("CASINO.DAT has " + std::to_string(config.size()) + " lines");
   } else {
@@ -321,7 +324,7 @@ LoadReport CheckLoadWorld(const LoadWorld& world, const std::vector<HostResult>&
       if (IsLeftBehind(name)) problem("left behind: " + dir + name);
     }
   }
-  if (fs::exists(w.CasinoDir + "TGCASINO.LOG"))
-    problem("TGCASINO.LOG: " + ReadWholeFile(SystemFileSystem(), w.CasinoDir + "TGCASINO.LOG"));
+  if (fs::exists(w.CasinoDir + ModuleLogName))
+    problem("TGCASINO.LOG: " + ReadWholeFile(SystemFileSystem(), w.CasinoDir + ModuleLogName));
   return report;
 }

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "casino/records/tarn_files.h"
 #include "common/files.h"
 #include "common/format.h"
+#include "common/module_files.h"
 #include "common/paths.h"
 #include "common/record_files.h"
 #include "common/records.h"
@@ -95,7 +97,7 @@ void WriteSampleInfo(const SampleWorld& world, int node, uint8_t recordNumber, b
   std::vector<HostPlayer> players = SamplePlayers();
   const std::string& name = recordNumber < players.size() ? players[recordNumber].RealName : "";
   NodeInfo info = SampleNodeInfo(recordNumber, name, local);
-  WriteLines(world.TarnDir + "INFO." + std::to_string(node),
+  WriteLines(world.TarnDir + NodeInfoName(node),
              FormatNodeInfo(info, static_cast<uint16_t>(info.Minutes)));
 }
 
@@ -134,7 +136,7 @@ void CopyProgram(const SampleWorld& w, const std::string& program) {
 
 // As INSTALL writes it: the program directory, where TGCEDIT runs.
 void WriteEditorConfig(const SampleWorld& w) {
-  if (!fs::exists(w.CasinoDir + "TGCEDIT.CFG")) WriteLines(w.CasinoDir + "TGCEDIT.CFG", {w.CasinoDir});
+  if (!fs::exists(w.CasinoDir + EditorConfigName)) WriteLines(w.CasinoDir + EditorConfigName, {w.CasinoDir});
 }
 
 }  // namespace
@@ -159,20 +161,20 @@ SampleWorld SampleWorldPaths(const std::string& root) {
 }
 
 void StartSampleDay(const SampleWorld& w) {
-  for (const char* stale : {"TGCPLAY.DAT", "TGCBACK.DAT", "TGCTIME.DAT", "TGCUSAGE.TXT"})
+  for (const char* stale : {PlayFileName, BackFileName, TimeFileName, UsageFileName})
     fs::remove(w.CasinoDir + stale);
 }
 
 std::string SampleVisitLimitNote(const SampleWorld& w, const DateTime& today) {
-  std::string stampPath = w.CasinoDir + "TGCTIME.DAT";
-  std::string bookPath = w.CasinoDir + "TGCPLAY.DAT";
+  std::string stampPath = w.CasinoDir + TimeFileName;
+  std::string bookPath = w.CasinoDir + PlayFileName;
   if (!FileExists(SystemFileSystem(), stampPath) || !FileExists(SystemFileSystem(), bookPath) ||
-      !FileExists(SystemFileSystem(), w.CasinoDir + "CASINO.DAT"))
+      !FileExists(SystemFileSystem(), w.CasinoDir + ConfigFileName))
     return "";
   DayStamp day = DecodeDayStamp(ReadWholeFile(SystemFileSystem(), stampPath));
   if (day.Year != today.Year || day.Month != today.Month || day.Day != today.Day) return "";
   // The limit as a visit sees it after its repairs.
-  int limit = ParseCasinoConfig(ReadTextLines(SystemFileSystem(), w.CasinoDir + "CASINO.DAT"))
+  int limit = ParseCasinoConfig(ReadTextLines(SystemFileSystem(), w.CasinoDir + ConfigFileName))
                   .MaxVisitsPerDay;
   if (limit == 0) limit = 10;
   if (limit > 20) limit = 20;
@@ -198,15 +200,15 @@ SampleWorld MakeSampleWorld(const std::string& root, const std::string& program)
   WriteFileAtomically(SystemFileSystem(), w.TarnDir + "TARN.EXE", "");
   std::string records;
   for (const HostPlayer& p : SamplePlayers()) records += EncodeHostPlayer(p);
-  WriteFileAtomically(SystemFileSystem(), w.TarnDir + "PLAYER.DAT", records);
+  WriteFileAtomically(SystemFileSystem(), w.TarnDir + HostPlayerFileName, records);
   WriteSampleInfo(w, 1, 0, true);
-  WriteLines(w.TarnDir + "MARRAGE.DAT", {"3"});
-  WriteLines(w.TarnDir + "MARBARD.DAT", {"-1"});
-  WriteLines(w.TarnDir + "LOGNOW.TXT",
+  WriteLines(w.TarnDir + VizidaMarriageName, {"3"});
+  WriteLines(w.TarnDir + BardMarriageName, {"-1"});
+  WriteLines(w.TarnDir + NewsFileName,
              {"`2  The Daily Happenings....",
               "`0-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-"});
   std::string tarnNoSlash = w.TarnDir.substr(0, w.TarnDir.size() - 1);
-  WriteLines(w.TarnDir + "3RDPARTY.DAT",
+  WriteLines(w.TarnDir + ModuleListName,
              {";-=-=-=-= TARN'S INTERNAL 3RD PARTY SOFTWARE OPTION =-=-=-",
               ";EXAMPLE OF CORRECT USAGE:",
               ";C:\\TARN\\3RD\\PROGRAM.EXE <PARMS>  ---  WILL HAVE TARN.EXE INTERJECT NODE #)",
@@ -226,7 +228,7 @@ SampleWorld MakeSampleWorld(const std::string& root, const std::string& program)
   config.JackpotWinner = "** No Winner yet";
   config.JackpotAmount = 100'000;
   config.MaxKidsPerDay = 250;
-  WriteLines(w.CasinoDir + "CASINO.DAT", FormatCasinoConfig(config));
+  WriteLines(w.CasinoDir + ConfigFileName, FormatCasinoConfig(config));
   WriteEditorConfig(w);
 
   CopyProgram(w, program);

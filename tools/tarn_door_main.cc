@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "casino/records/tarn_files.h"
 #include "common/paths.h"
 #include "common/text_files.h"
 #include "tools/bbs_door.h"
@@ -167,10 +168,10 @@ int Run(int argc, char** argv) {
   }
   std::vector<std::string> args = DoorModuleArgs(o.tarnDir, node, transport, o.extra);
   if (args.empty())
-    throw std::runtime_error("no TARN Gambling Casino entry in " + o.tarnDir + "3RDPARTY.DAT");
+    throw std::runtime_error("no TARN Gambling Casino entry in " + o.tarnDir + ModuleListName);
 
   NodeInfo info = DoorNodeInfo(drop, static_cast<uint8_t>(record));
-  WriteTextLinesAtomically(SystemFileSystem(), o.tarnDir + "INFO." + std::to_string(node),
+  WriteTextLinesAtomically(SystemFileSystem(), o.tarnDir + NodeInfoName(node),
                            FormatNodeInfo(info, static_cast<uint16_t>(info.Minutes)));
 
   if (transport.Fd >= 0) {

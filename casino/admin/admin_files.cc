@@ -6,6 +6,7 @@
 #include "common/files.h"
 #include "common/locks.h"
 #include "common/text_files.h"
+#include "platform/system/ascii.h"
 #include "platform/system/program_end.h"
 
 namespace {
@@ -16,7 +17,6 @@ constexpr size_t kNameWidth = 255;
 constexpr size_t kHandleWidth = 20;
 constexpr size_t kWinnerWidth = 20;
 
-char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
 // CASINO.DAT read the way the commands read text files: whole lines for
 // the texts, numbers the way a number is read from a text stream.
@@ -139,7 +139,7 @@ void AppendTextLine(FileSystem& disk, Clock& clock, const std::string& line,
   if (st.Size > 0) {
     size_t got = 0;
     int code = disk.Read(file, &last, 1, static_cast<int64_t>(st.Size - 1), got);
-    if (code != 0 || got != 1) ThrowIoError(code != 0 ? code : ShortReadError, path, "read");
+    if (code != 0 || got != 1) ThrowIoError(code != 0 ? code : ShortReadCode, path, "read");
   }
   if (last != '\n') bytes.insert(0, "\r\n");
   if (int code = WriteWhole(disk, file, bytes)) ThrowIoError(code, path, "write");
@@ -162,7 +162,7 @@ bool ContainsText(const std::string& needle, const std::string& haystack) {
   if (haystack.size() < needle.size()) return false;
   for (size_t at = 0; at + needle.size() <= haystack.size(); ++at) {
     size_t i = 0;
-    while (i < needle.size() && Upper(haystack[at + i]) == Upper(needle[i])) ++i;
+    while (i < needle.size() && AsciiUpper(haystack[at + i]) == AsciiUpper(needle[i])) ++i;
     if (i == needle.size()) return true;
   }
   return false;

@@ -5,18 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "casino/records/tarn_files.h"
 #include "common/file_system.h"
+#include "common/module_files.h"
 #include "common/records.h"
 #include "platform/system/clock.h"
-
-inline constexpr const char* ConfigFileName = "CASINO.DAT";
-inline constexpr const char* ModuleListName = "3RDPARTY.DAT";
-inline constexpr const char* NewsFileName = "LOGNOW.TXT";
-inline constexpr const char* EditorConfigName = "TGCEDIT.CFG";
-
-// The exit code of a number in CASINO.DAT that does not convert: the Pascal
-// run-time error "invalid numeric format".
-inline constexpr int InvalidNumberCode = 106;
+#include "platform/system/program_end.h"
 
 // The five comment lines of a new 3RDPARTY.DAT, the two of a new LOGNOW.TXT.
 const std::vector<std::string>& ModuleListHeader();

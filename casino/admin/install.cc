@@ -52,11 +52,11 @@ void InstallModule(SysopCommand& cmd, const std::string& listName, const std::st
     CreateMissingFile(cmd, kInstallError, v.ModuleListPath, kCreatingInTarn,
                       "TARN Path used:  " + k.HostDirectory, CreateModuleList);
   }
-  CopyFileOver(disk, v.ModuleListPath, k.HostDirectory + listName.substr(0, 8) + ".ZKI");
+  CopyFileOver(disk, v.ModuleListPath, k.HostDirectory + ListCopyName(listName, InstallCopyExtension));
 
   bool withVersion =
       AskYesNo(console, " Version Data Usage: ",
-               "Include version data in the 3RDPARTY.DAT IGM entry line?") == 1;
+               "Include version data in the 3RDPARTY.DAT IGM entry line?") == YesNo::Yes;
   ShowMessage(console, " Version Data Usage: ",
               withVersion ? "Version data was included in 3RDPARTY.DAT IGM entry lines."
                           : "Version data was omitted from 3RDPARTY.DAT IGM entry lines.");

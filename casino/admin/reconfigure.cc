@@ -85,7 +85,7 @@ void ReconfigureModule(SysopCommand& cmd) {
 
   if (AskYesNo(console, " SAVING TGCASINO CONFIG: ",
                "Do you wish to SAVE your changes to CASINO.DAT now? ||Click on YES to UPDATE the "
-               "file with new values. |Click on NO to CANCEL the Config update process. ") == 1) {
+               "file with new values. |Click on NO to CANCEL the Config update process. ") == YesNo::Yes) {
     SaveAnswers(disk, clock, v.ConfigPath, offered, k);
     ShowMessage(console, " TGCASINO CONFIG Success: ",
                 "TARN Gambling Casino IGM's Config File Update is completed.||The CASINO.DAT file "

@@ -75,17 +75,16 @@ void RemoveModule(SysopCommand& cmd, const std::string& listName, const std::str
 
   const std::string tarn = AddBackslash(v.Config.HostDirectory);
   const std::string igm = AddBackslash(v.Config.ModuleDirectory);
-  const std::string base = listName.substr(0, 8);
   v.ModuleListPath = tarn + listName;
   v.NewsPath = tarn + NewsFileName;
-  v.PlayerDatabasePath = igm + "TGCPLAY.DAT";
-  v.BackupPath = igm + "TGCBACK.DAT";
-  v.DayStampPath = igm + "TGCTIME.DAT";
-  v.UsagePath = igm + "TGCUSAGE.TXT";
-  const std::string installCopy = tarn + base + ".ZKI";
-  const std::string removalCopy = tarn + base + ".ZKR";
-  const std::string backupCopy = tarn + "3RDPARTY.BAK";
-  const std::string temporaryList = tarn + "3RDPARTY.xyz";
+  v.PlayerDatabasePath = igm + PlayFileName;
+  v.BackupPath = igm + BackFileName;
+  v.DayStampPath = igm + TimeFileName;
+  v.UsagePath = igm + UsageFileName;
+  const std::string installCopy = tarn + ListCopyName(listName, InstallCopyExtension);
+  const std::string removalCopy = tarn + ListCopyName(listName, RemovalCopyExtension);
+  const std::string backupCopy = tarn + ListBackupName;
+  const std::string temporaryList = tarn + ListTemporaryName;
 
   if (!FileExists(disk, v.ModuleListPath)) {
     CreateMissingFile(cmd, " UN-INSTALL ERROR #2: ", v.ModuleListPath,
@@ -139,7 +138,7 @@ void CleanUpDataFiles(SysopCommand& cmd) {
                "Do you wish to SKIP deleting IGM data files? ||The data files used by T.G. Casino "
                "IGM are TGCPLAY.DAT, TGCBACK.DAT,  |TGCTIME.DAT, TGCUSAGE.TXT, CASINO.DAT, and "
                "TGCEDIT.CFG. ||Select YES to SKIP process, or NO to START files deletion "
-               "process.") == 1) {
+               "process.") == YesNo::Yes) {
     ShowMessage(console, " TGCASINO Advisory: ",
                 "The IGM data files deletion process was SKIPPED as requested. |This IGM's "
                 "Un-Install process is now completely finished. ||Exiting TGCASINO REMOVE command "
@@ -148,7 +147,7 @@ void CleanUpDataFiles(SysopCommand& cmd) {
     return;
   }
   for (const DataFileQuestion& q : kDataFiles) {
-    if (AskYesNo(console, q.Title, q.Question) == 1) {
+    if (AskYesNo(console, q.Title, q.Question) == YesNo::Yes) {
       TryDeleteFile(disk, q.Path ? cmd.Values.*q.Path : cmd.Values.ProgramDirectory + q.Name);
       ShowMessage(console, q.ResultTitle, q.DeletedText);
     } else {

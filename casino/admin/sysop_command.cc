@@ -36,18 +36,18 @@ void RunSysopCommand(Casino& c, Console& console, const std::vector<std::string>
   const std::string word = UpperCase(args.front());
   const std::string title = WithoutColourCodes(c.ModuleTitle);
   if (word == "INSTALL") {
-    if (AskOkCancel(console, " TGCASINO Install: ", "Okay to install " + title + " IGM?") == 1)
+    if (AskOkCancel(console, " TGCASINO Install: ", "Okay to install " + title + " IGM?") == OkCancel::Ok)
       InstallModule(cmd, ModuleListName, c.ProgramPath + " /N* /G", c.ModuleTitle);
   } else if (word == "CONFIG") {
     console.ClearScreen();
     if (AskOkCancel(console, " TGCASINO Re-Configure: ", "Okay to reconfigure " + title + " IGM?") ==
-        1)
+        OkCancel::Ok)
       ReconfigureModule(cmd);
   } else if (word == "REMOVE") {
     console.ClearScreen();
     // A cancelled removal ends here: the clean-up would delete files of a
     // module still installed.
-    if (AskOkCancel(console, "TGCASINO Un-Install: ", "Okay to remove " + title + " IGM?") == 1) {
+    if (AskOkCancel(console, "TGCASINO Un-Install: ", "Okay to remove " + title + " IGM?") == OkCancel::Ok) {
       RemoveModule(cmd, ModuleListName, c.ProgramPath);
       CleanUpDataFiles(cmd);
     }

@@ -8,11 +8,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "casino/records/tarn_files.h"
 #include "common/files.h"
 #include "common/format.h"
 #include "common/leftovers.h"
 #include "common/locks.h"
 #include "common/markup.h"
+#include "common/module_files.h"
 #include "common/output.h"
 #include "common/paths.h"
 #include "common/records.h"
@@ -21,7 +23,6 @@
 
 namespace {
 
-constexpr const char* ConfigFileName = "CASINO.DAT";
 constexpr size_t JackpotWinnerLine = 6;  // counted from 0
 constexpr size_t JackpotAmountLine = 7;
 
@@ -213,21 +214,26 @@ bool JackpotChanged(const Casino& c) {
 }
 
 int CleanLockFiles(Casino& c) {
-  static constexpr std::array<const char*, 6> LockNames = {
-      "CASINO.DAX", "TGCBACK.DAX", "TGCPLAY.DAX", "TGCTIME.DAX", "TGCUSAGE.TXX", "TGCEDIT.CFX",
-  };
   // The files this program writes through temporaries or guards with locks,
-  // in each directory.
+  // in each directory ('#' for the number in a name).
   static const std::vector<std::string> ModuleFiles = {
-      "CASINO.DAT", "TGCPLAY.DAT", "TGCBACK.DAT", "TGCTIME.DAT", "TGCUSAGE.TXT", "TGCEDIT.CFG",
+      ConfigFileName, PlayFileName, BackFileName, TimeFileName, UsageFileName, EditorConfigName,
   };
   static const std::vector<std::string> HostFiles = {
-      "INFO.#",      "OUT.#",       "PLAYER.DAT",   "MARRAGE.DAT",  "MARBARD.DAT",
-      "LOGNOW.TXT",  "3RDPARTY.DAT", "3RDPARTY.ZKI", "3RDPARTY.ZKR", "3RDPARTY.BAK",
+      std::string(NodeInfoPrefix) + "#",
+      std::string(OutFilePrefix) + "#",
+      HostPlayerFileName,
+      VizidaMarriageName,
+      BardMarriageName,
+      NewsFileName,
+      ModuleListName,
+      ListCopyName(ModuleListName, InstallCopyExtension),
+      ListCopyName(ModuleListName, RemovalCopyExtension),
+      ListBackupName,
   };
   int count = 0;
-  for (const char* name : LockNames) {
-    std::string path = ModuleFile(c, name);
+  for (const std::string& name : ModuleFiles) {
+    std::string path = ModuleFile(c, LockName(name));
     // A lock another node holds right now is left alone: deleting it would
     // let a third node into the file beside it. A lock whose owner on this
     // host is gone, or that has stood the break time, is erased; nodes

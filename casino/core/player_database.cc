@@ -8,6 +8,7 @@
 #include "common/files.h"
 #include "common/format.h"
 #include "common/locks.h"
+#include "common/module_files.h"
 #include "common/output.h"
 #include "common/owners.h"
 #include "common/record_files.h"
@@ -17,10 +18,6 @@
 #include "platform/system/program_end.h"
 
 namespace {
-
-constexpr const char* PlayFileName = "TGCPLAY.DAT";
-constexpr const char* BackFileName = "TGCBACK.DAT";
-constexpr const char* TimeFileName = "TGCTIME.DAT";
 
 Clock& ClockOf(Casino& c) { return *c.screen.clock; }
 
@@ -110,7 +107,7 @@ void BackUpPlayerDatabase(Casino& c) {
   if (!CopyFile(disk, play, temp, DayBookBytes)) {
     // A backup that silently stops being refreshed is lost data waiting to
     // happen: this is the I/O error it is.
-    int code = errno != 0 ? errno : ShortWriteError;
+    int code = errno != 0 ? errno : ShortWriteCode;
     disk.Remove(temp);
     ThrowIoError(code, back, "copy the day book to");
   }

@@ -7,15 +7,13 @@
 #include "common/files.h"
 #include "common/format.h"
 #include "common/locks.h"
+#include "common/module_files.h"
 #include "common/output.h"
 #include "common/records.h"
 #include "common/screen.h"
 #include "common/text_files.h"
 
 namespace {
-
-constexpr const char* PlayFileName = "TGCPLAY.DAT";
-constexpr const char* UsageFileName = "TGCUSAGE.TXT";
 
 std::string Field(const std::string& text, uint8_t width) { return AlignLeft(text, width, ' '); }
 

@@ -9,6 +9,7 @@
 #include "common/input.h"
 #include "common/output.h"
 #include "common/screen.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ void PlayerTurn(Casino& c, Table& t) {
     ShowText(s, " `2(`@H`2)`$it `2(`@S`2)`$tand `%>`2 ");
     char key;
     do {
-      key = UpperKey(ReadKey(s));
+      key = AsciiUpper(ReadKey(s));
     } while (key != 'H' && key != 'S');
     ShowText(s, "`0");
     EchoKey(s, key);
@@ -335,7 +336,7 @@ void PlayBlackjack(Casino& c) {
   bool seated = t.Bet != 0;
   while (seated) {
     ShowTableMenu(c, t);
-    char key = UpperKey(ReadKey(s));
+    char key = AsciiUpper(ReadKey(s));
     ShowLine(s, KeyText(key));
     NewLines(s, 1);
     switch (key) {

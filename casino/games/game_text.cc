@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "common/format.h"
+#include "platform/system/ascii.h"
 #include "platform/terminal/cp437.h"
 
 WrappedLine WrapLine(std::string_view text, int width) {
@@ -19,7 +20,7 @@ WrappedLine WrapLine(std::string_view text, int width) {
 std::string WithArticle(std::string_view word) {
   size_t first = word.find_first_not_of(' ');
   word = first == std::string_view::npos ? std::string_view() : word.substr(first);
-  char lead = word.empty() ? ' ' : UpperKey(word.front());
+  char lead = word.empty() ? ' ' : AsciiUpper(word.front());
   bool vowel = lead == 'A' || lead == 'E' || lead == 'I' || lead == 'O' || lead == 'U';
   return (vowel ? "an " : "a ") + std::string(word);
 }
@@ -57,5 +58,3 @@ std::string KeyText(char key) {
   if (code < 32 || code == 127 || key == '`' || key == '~') return "";
   return std::string(1, key);
 }
-
-char UpperKey(char key) { return key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : key; }

@@ -33,6 +33,3 @@ std::string FormatGroupedWide(int64_t n);
 // A key shown back as a line of its own; control keys and the markup's own
 // lead characters are shown as nothing.
 std::string KeyText(char key);
-
-// The key in upper case (a to z only; code page 437 bytes stay as they are).
-char UpperKey(char key);

@@ -8,6 +8,7 @@
 #include "common/input.h"
 #include "common/output.h"
 #include "common/screen.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ void PlayRoulette(Casino& c) {
 
   for (;;) {
     ShowMenu(c, w);
-    char key = UpperKey(ReadKey(s));
+    char key = AsciiUpper(ReadKey(s));
     ShowLine(s, KeyText(key));
     NewLines(s, 1);
     switch (key) {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "casino/records/tarn_files.h"
 #include "common/files.h"
 #include "common/locks.h"
 #include "common/output.h"
@@ -17,12 +18,10 @@ constexpr size_t InfoLines = 14;
 
 Clock& LockClock(Casino& c) { return c.screen.clock ? *c.screen.clock : SystemClock(); }
 
-std::string PlayerFile(const Casino& c) { return HostFile(c, "PLAYER.DAT"); }
-
 // One record of PLAYER.DAT, read under its lock. ReadRecord refuses a
 // record number past the end as a short read, never a player of zeros.
 HostPlayer ReadHostRecord(Casino& c, uint32_t index) {
-  std::string path = PlayerFile(c);
+  std::string path = HostPlayerPath(c);
   FileLock lock(LockClock(c), path);
   return DecodeHostPlayer(ReadRecord(*c.disk, path, index, HostPlayerSize));
 }
@@ -42,15 +41,17 @@ int32_t MarriageRecord(Casino& c, const std::string& path) {
   size_t to = first.find_last_not_of(" \t");
   int32_t value = 0;
   if (!ParseWholeInteger(first.substr(from, to - from + 1), value))
-    throw IoError(106, path, "invalid numeric format in " + path + ": \"" + first + "\"");
+    throw IoError(InvalidNumberCode, path, "invalid numeric format in " + path + ": \"" + first + "\"");
   return value;
 }
 
 }  // namespace
 
-std::string NodeInfoPath(const Casino& c) {
-  return HostFile(c, "INFO." + std::to_string(c.Host.Node));
-}
+std::string NodeInfoPath(const Casino& c) { return HostFile(c, NodeInfoName(c.Host.Node)); }
+
+std::string HostPlayerPath(const Casino& c) { return HostFile(c, HostPlayerFileName); }
+
+std::string OutFilePath(const Casino& c) { return HostFile(c, OutFileName(c.Host.Info.RecordNumber)); }
 
 void ReadNodeInfoFile(Casino& c) {
   std::string path = NodeInfoPath(c);
@@ -83,7 +84,7 @@ void LoadHostPlayer(Casino& c) {
 
 void SaveHostPlayer(Casino& c) {
   if (!c.Host.Loaded) return;
-  std::string path = PlayerFile(c);
+  std::string path = HostPlayerPath(c);
   FileLock lock(LockClock(c), path);
   // The host file must still be there: writing would otherwise make a new
   // PLAYER.DAT with nothing but this record.
@@ -102,10 +103,10 @@ std::string FindSpouseName(Casino& c) {
   if (p.MarriedTo >= 0) return ReadHostRecord(c, static_cast<uint32_t>(p.MarriedTo)).Name;
   std::string file, name;
   if (p.Sex == 0) {
-    file = "MARRAGE.DAT";
+    file = VizidaMarriageName;
     name = "Vizida";
   } else if (p.Sex == 5) {
-    file = "MARBARD.DAT";
+    file = BardMarriageName;
     name = "Tam Lyren";
   } else {
     return " ";
@@ -116,7 +117,7 @@ std::string FindSpouseName(Casino& c) {
 }
 
 void WriteOutFile(Casino& c, const std::string& location) {
-  std::string path = HostFile(c, "OUT." + std::to_string(c.Host.Info.RecordNumber));
+  std::string path = OutFilePath(c);
   FileLock lock(LockClock(c), path);
   WriteTextLinesAtomically(*c.disk, path,
                            {location, " ", "  OUT file in use by warrior:  " + c.Host.Player.Name});

@@ -7,8 +7,11 @@
 #include "casino/core/casino.h"
 #include "platform/door/door_session.h"
 
-// INFO.<node> in the host directory.
+// In the host directory: INFO.<node>, PLAYER.DAT, and the OUT file of the
+// visiting player's record.
 std::string NodeInfoPath(const Casino& c);
+std::string HostPlayerPath(const Casino& c);
+std::string OutFilePath(const Casino& c);
 // Reads and converts the INFO file into c.Host.Info and loads the player's
 // record. Needs no door kit, so program entry can run it before the kit
 // opens; a missing file goes to FatalError when the kit is open, else its

@@ -12,6 +12,8 @@
 #include "common/format.h"
 #include "common/output.h"
 #include "common/paths.h"
+#include "platform/door/door_open.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
@@ -33,8 +35,7 @@ bool IsVisitCommand(const char* firstArgument) {
   for (const char* word : {"INSTALL", "CONFIG", "REMOVE", "REPORT"}) {
     const char* a = firstArgument;
     const char* w = word;
-    // Letters a to z only, as UpperCase folds them.
-    while (*a && *w && (*a >= 'a' && *a <= 'z' ? *a - 'a' + 'A' : *a) == *w) ++a, ++w;
+    while (*a && *w && AsciiUpper(*a) == *w) ++a, ++w;
     if (!*a && !*w) return false;
   }
   return true;

@@ -7,6 +7,7 @@
 #include "casino/program/text_file_view.h"
 #include "casino/program/local_console.h"
 #include "common/files.h"
+#include "common/module_files.h"
 #include "common/output.h"
 #include "common/screen.h"
 
@@ -30,13 +31,13 @@ void ReportMissingDatabase(Screen& s, const std::string& database, const std::st
 void RunReportCommand(Casino& c) {
   Screen& s = c.screen;
   ConsoleEmptyLine(s);
-  if (FileExists(*c.disk, ModuleFile(c, "TGCUSAGE.TXT")))
+  if (FileExists(*c.disk, ModuleFile(c, UsageFileName)))
     ConsoleLine(s, "     Rewriting the IGM Usage Reports file - TGCUSAGE.TXT.");
   else
     ConsoleLine(s, "     Creating the IGM Usage Reports file - TGCUSAGE.TXT.");
 
-  if (!FileExists(*c.disk, ModuleFile(c, "TGCPLAY.DAT"))) {
-    ReportMissingDatabase(s, ModuleFile(c, "TGCPLAY.DAT"), ModuleFile(c, "TGCUSAGE.TXT"));
+  if (!FileExists(*c.disk, ModuleFile(c, PlayFileName))) {
+    ReportMissingDatabase(s, ModuleFile(c, PlayFileName), ModuleFile(c, UsageFileName));
     DelayMs(s, 2000);
     throw ProgramEnd{0};
   }
@@ -44,7 +45,7 @@ void RunReportCommand(Casino& c) {
   WriteUsageReport(c);
   ConsoleEmptyLine(s);
   ConsoleLine(s, "     Finished writing TARN Gambling Casino's IGM Usage Reports.");
-  ShowTextFile(c, ModuleFile(c, "TGCUSAGE.TXT"));
+  ShowTextFile(c, ModuleFile(c, UsageFileName));
   ConsoleEmptyLine(s);
   ConsoleLine(s, "  Executing temporary IGM data files clean-up process. ");
   int deleted = CleanLockFiles(c);

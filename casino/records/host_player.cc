@@ -6,44 +6,100 @@
 
 static_assert(sizeof(HostPlayer::Raw) == HostPlayerSize);
 
+namespace {
+
+// PLAYER.DAT offsets. A text is its length byte, then its capacity of
+// characters; the numbers are little-endian.
+constexpr int kName = 0, kNameCapacity = 20;
+constexpr int kRealName = 21, kRealNameCapacity = 50;
+constexpr int kHitPoints = 72;
+constexpr int kMaxHitPoints = 78;
+constexpr int kWeaponNumber = 80;
+constexpr int kWeaponName = 82, kItemNameCapacity = 20;  // and the armour's name
+constexpr int kForestFights = 105;
+constexpr int kPlayerFights = 107;
+constexpr int kGoldInHand = 109;
+constexpr int kGoldInBank = 113;
+constexpr int kDefence = 117;
+constexpr int kStrength = 119;
+constexpr int kCharm = 121;
+constexpr int kLevel = 127;
+constexpr int kArmourName = 131;
+constexpr int kArmourNumber = 152;
+constexpr int kAway = 154;
+constexpr int kGems = 156;
+constexpr int kExperience = 158;
+constexpr int kSex = 162;
+constexpr int kLays = 166;
+constexpr int kOnNow = 170;
+constexpr int kSkillsClass = 179;
+constexpr int kHorse = 180;
+constexpr int kChildren = 210;
+constexpr int kGamesWon = 212;
+constexpr int kDeathKnightPoints = 214;
+constexpr int kMysticalPoints = 215;
+constexpr int kThievingPoints = 216;
+constexpr int kDeathKnightUses = 217;
+constexpr int kMysticalUses = 218;
+constexpr int kThievingUses = 219;
+constexpr int kMarriedTo = 221;
+constexpr int kPlayerKills = 227;
+// The runs of fields that follow each other without a gap.
+static_assert(kName + 1 + kNameCapacity == kRealName);
+static_assert(kRealName + 1 + kRealNameCapacity == kHitPoints);
+static_assert(kMaxHitPoints + 2 == kWeaponNumber && kWeaponNumber + 2 == kWeaponName);
+static_assert(kForestFights + 2 == kPlayerFights && kPlayerFights + 2 == kGoldInHand);
+static_assert(kGoldInHand + 4 == kGoldInBank && kGoldInBank + 4 == kDefence);
+static_assert(kDefence + 2 == kStrength && kStrength + 2 == kCharm);
+static_assert(kArmourName + 1 + kItemNameCapacity == kArmourNumber && kArmourNumber + 2 == kAway);
+static_assert(kGems + 2 == kExperience && kExperience + 4 == kSex);
+static_assert(kSkillsClass + 1 == kHorse);
+static_assert(kChildren + 2 == kGamesWon && kGamesWon + 2 == kDeathKnightPoints);
+static_assert(kDeathKnightPoints + 1 == kMysticalPoints && kMysticalPoints + 1 == kThievingPoints &&
+              kThievingPoints + 1 == kDeathKnightUses && kDeathKnightUses + 1 == kMysticalUses &&
+              kMysticalUses + 1 == kThievingUses);
+static_assert(kPlayerKills + 2 <= static_cast<int>(HostPlayerSize));
+
+}  // namespace
+
 HostPlayer DecodeHostPlayer(const std::string& bytes) {
   HostPlayer h;
   std::copy_n(bytes.begin(), std::min<size_t>(bytes.size(), HostPlayerSize), h.Raw.begin());
   const uint8_t* p = h.Raw.data();
-  h.Name = GetText(p + 0, 20);
-  h.RealName = GetText(p + 21, 50);
-  h.HitPoints = static_cast<int16_t>(GetLE(p + 72, 2));
-  h.MaxHitPoints = static_cast<int16_t>(GetLE(p + 78, 2));
-  h.WeaponNumber = static_cast<int16_t>(GetLE(p + 80, 2));
-  h.WeaponName = GetText(p + 82, 20);
-  h.ForestFights = static_cast<int16_t>(GetLE(p + 105, 2));
-  h.PlayerFights = static_cast<int16_t>(GetLE(p + 107, 2));
-  h.GoldInHand = GetLE(p + 109, 4);
-  h.GoldInBank = GetLE(p + 113, 4);
-  h.Defence = static_cast<int16_t>(GetLE(p + 117, 2));
-  h.Strength = static_cast<int16_t>(GetLE(p + 119, 2));
-  h.Charm = static_cast<int16_t>(GetLE(p + 121, 2));
-  h.Level = static_cast<int16_t>(GetLE(p + 127, 2));
-  h.ArmourName = GetText(p + 131, 20);
-  h.ArmourNumber = static_cast<int16_t>(GetLE(p + 152, 2));
-  h.Away = p[154];
-  h.Gems = static_cast<int16_t>(GetLE(p + 156, 2));
-  h.Experience = GetLE(p + 158, 4);
-  h.Sex = p[162];
-  h.Lays = static_cast<int16_t>(GetLE(p + 166, 2));
-  h.On_Now = p[170];
-  h.SkillsClass = p[179];
-  h.Horse = static_cast<int16_t>(GetLE(p + 180, 2));
-  h.Children = static_cast<int16_t>(GetLE(p + 210, 2));
-  h.GamesWon = static_cast<int16_t>(GetLE(p + 212, 2));
-  h.DeathKnightPoints = static_cast<int8_t>(p[214]);
-  h.MysticalPoints = static_cast<int8_t>(p[215]);
-  h.ThievingPoints = static_cast<int8_t>(p[216]);
-  h.DeathKnightUses = static_cast<int8_t>(p[217]);
-  h.MysticalUses = static_cast<int8_t>(p[218]);
-  h.ThievingUses = static_cast<int8_t>(p[219]);
-  h.MarriedTo = static_cast<int16_t>(GetLE(p + 221, 2));
-  h.PlayerKills = static_cast<int16_t>(GetLE(p + 227, 2));
+  h.Name = GetText(p + kName, kNameCapacity);
+  h.RealName = GetText(p + kRealName, kRealNameCapacity);
+  h.HitPoints = static_cast<int16_t>(GetLE(p + kHitPoints, 2));
+  h.MaxHitPoints = static_cast<int16_t>(GetLE(p + kMaxHitPoints, 2));
+  h.WeaponNumber = static_cast<int16_t>(GetLE(p + kWeaponNumber, 2));
+  h.WeaponName = GetText(p + kWeaponName, kItemNameCapacity);
+  h.ForestFights = static_cast<int16_t>(GetLE(p + kForestFights, 2));
+  h.PlayerFights = static_cast<int16_t>(GetLE(p + kPlayerFights, 2));
+  h.GoldInHand = GetLE(p + kGoldInHand, 4);
+  h.GoldInBank = GetLE(p + kGoldInBank, 4);
+  h.Defence = static_cast<int16_t>(GetLE(p + kDefence, 2));
+  h.Strength = static_cast<int16_t>(GetLE(p + kStrength, 2));
+  h.Charm = static_cast<int16_t>(GetLE(p + kCharm, 2));
+  h.Level = static_cast<int16_t>(GetLE(p + kLevel, 2));
+  h.ArmourName = GetText(p + kArmourName, kItemNameCapacity);
+  h.ArmourNumber = static_cast<int16_t>(GetLE(p + kArmourNumber, 2));
+  h.Away = p[kAway];
+  h.Gems = static_cast<int16_t>(GetLE(p + kGems, 2));
+  h.Experience = GetLE(p + kExperience, 4);
+  h.Sex = p[kSex];
+  h.Lays = static_cast<int16_t>(GetLE(p + kLays, 2));
+  h.On_Now = p[kOnNow];
+  h.SkillsClass = p[kSkillsClass];
+  h.Horse = static_cast<int16_t>(GetLE(p + kHorse, 2));
+  h.Children = static_cast<int16_t>(GetLE(p + kChildren, 2));
+  h.GamesWon = static_cast<int16_t>(GetLE(p + kGamesWon, 2));
+  h.DeathKnightPoints = static_cast<int8_t>(p[kDeathKnightPoints]);
+  h.MysticalPoints = static_cast<int8_t>(p[kMysticalPoints]);
+  h.ThievingPoints = static_cast<int8_t>(p[kThievingPoints]);
+  h.DeathKnightUses = static_cast<int8_t>(p[kDeathKnightUses]);
+  h.MysticalUses = static_cast<int8_t>(p[kMysticalUses]);
+  h.ThievingUses = static_cast<int8_t>(p[kThievingUses]);
+  h.MarriedTo = static_cast<int16_t>(GetLE(p + kMarriedTo, 2));
+  h.PlayerKills = static_cast<int16_t>(GetLE(p + kPlayerKills, 2));
   return h;
 }
 
@@ -51,39 +107,39 @@ std::string EncodeHostPlayer(const HostPlayer& h) {
   // Start from the record as read so the host's own bytes survive.
   std::array<uint8_t, HostPlayerSize> raw = h.Raw;
   uint8_t* p = raw.data();
-  PutText(p + 0, 20, h.Name);
-  PutText(p + 21, 50, h.RealName);
-  PutLE(p + 72, 2, h.HitPoints);
-  PutLE(p + 78, 2, h.MaxHitPoints);
-  PutLE(p + 80, 2, h.WeaponNumber);
-  PutText(p + 82, 20, h.WeaponName);
-  PutLE(p + 105, 2, h.ForestFights);
-  PutLE(p + 107, 2, h.PlayerFights);
-  PutLE(p + 109, 4, h.GoldInHand);
-  PutLE(p + 113, 4, h.GoldInBank);
-  PutLE(p + 117, 2, h.Defence);
-  PutLE(p + 119, 2, h.Strength);
-  PutLE(p + 121, 2, h.Charm);
-  PutLE(p + 127, 2, h.Level);
-  PutText(p + 131, 20, h.ArmourName);
-  PutLE(p + 152, 2, h.ArmourNumber);
-  p[154] = h.Away;
-  PutLE(p + 156, 2, h.Gems);
-  PutLE(p + 158, 4, h.Experience);
-  p[162] = h.Sex;
-  PutLE(p + 166, 2, h.Lays);
-  p[170] = h.On_Now;
-  p[179] = h.SkillsClass;
-  PutLE(p + 180, 2, h.Horse);
-  PutLE(p + 210, 2, h.Children);
-  PutLE(p + 212, 2, h.GamesWon);
-  p[214] = static_cast<uint8_t>(h.DeathKnightPoints);
-  p[215] = static_cast<uint8_t>(h.MysticalPoints);
-  p[216] = static_cast<uint8_t>(h.ThievingPoints);
-  p[217] = static_cast<uint8_t>(h.DeathKnightUses);
-  p[218] = static_cast<uint8_t>(h.MysticalUses);
-  p[219] = static_cast<uint8_t>(h.ThievingUses);
-  PutLE(p + 221, 2, h.MarriedTo);
-  PutLE(p + 227, 2, h.PlayerKills);
+  PutText(p + kName, kNameCapacity, h.Name);
+  PutText(p + kRealName, kRealNameCapacity, h.RealName);
+  PutLE(p + kHitPoints, 2, h.HitPoints);
+  PutLE(p + kMaxHitPoints, 2, h.MaxHitPoints);
+  PutLE(p + kWeaponNumber, 2, h.WeaponNumber);
+  PutText(p + kWeaponName, kItemNameCapacity, h.WeaponName);
+  PutLE(p + kForestFights, 2, h.ForestFights);
+  PutLE(p + kPlayerFights, 2, h.PlayerFights);
+  PutLE(p + kGoldInHand, 4, h.GoldInHand);
+  PutLE(p + kGoldInBank, 4, h.GoldInBank);
+  PutLE(p + kDefence, 2, h.Defence);
+  PutLE(p + kStrength, 2, h.Strength);
+  PutLE(p + kCharm, 2, h.Charm);
+  PutLE(p + kLevel, 2, h.Level);
+  PutText(p + kArmourName, kItemNameCapacity, h.ArmourName);
+  PutLE(p + kArmourNumber, 2, h.ArmourNumber);
+  p[kAway] = h.Away;
+  PutLE(p + kGems, 2, h.Gems);
+  PutLE(p + kExperience, 4, h.Experience);
+  p[kSex] = h.Sex;
+  PutLE(p + kLays, 2, h.Lays);
+  p[kOnNow] = h.On_Now;
+  p[kSkillsClass] = h.SkillsClass;
+  PutLE(p + kHorse, 2, h.Horse);
+  PutLE(p + kChildren, 2, h.Children);
+  PutLE(p + kGamesWon, 2, h.GamesWon);
+  p[kDeathKnightPoints] = static_cast<uint8_t>(h.DeathKnightPoints);
+  p[kMysticalPoints] = static_cast<uint8_t>(h.MysticalPoints);
+  p[kThievingPoints] = static_cast<uint8_t>(h.ThievingPoints);
+  p[kDeathKnightUses] = static_cast<uint8_t>(h.DeathKnightUses);
+  p[kMysticalUses] = static_cast<uint8_t>(h.MysticalUses);
+  p[kThievingUses] = static_cast<uint8_t>(h.ThievingUses);
+  PutLE(p + kMarriedTo, 2, h.MarriedTo);
+  PutLE(p + kPlayerKills, 2, h.PlayerKills);
   return std::string(raw.begin(), raw.end());
 }

@@ -9,40 +9,40 @@
 constexpr uint32_t HostPlayerSize = 236;
 
 struct HostPlayer {
-  std::string Name;          // 0, capacity 20: the name shown in TARN
-  std::string RealName;      // 21, capacity 50: the caller's full name
-  int16_t HitPoints = 0;     // 72
-  int16_t MaxHitPoints = 0;  // 78
-  int16_t WeaponNumber = 0;  // 80
-  std::string WeaponName;    // 82, capacity 20
-  int16_t ForestFights = 0;  // 105
-  int16_t PlayerFights = 0;  // 107
-  int32_t GoldInHand = 0;    // 109
-  int32_t GoldInBank = 0;    // 113
-  int16_t Defence = 0;       // 117
-  int16_t Strength = 0;      // 119
-  int16_t Charm = 0;         // 121
-  int16_t Level = 0;         // 127
-  std::string ArmourName;    // 131, capacity 20
-  int16_t ArmourNumber = 0;  // 152
-  uint8_t Away = 0;          // 154
-  int16_t Gems = 0;          // 156
-  int32_t Experience = 0;    // 158
-  uint8_t Sex = 0;           // 162: 0 male, 5 female
-  int16_t Lays = 0;          // 166
-  uint8_t On_Now = 0;        // 170
-  uint8_t SkillsClass = 0;   // 179: 1 Death Knight, 2 Mystical, 3 Thieving
-  int16_t Horse = 0;         // 180
-  int16_t Children = 0;      // 210
-  int16_t GamesWon = 0;      // 212
-  int8_t DeathKnightPoints = 0;  // 214
-  int8_t MysticalPoints = 0;     // 215
-  int8_t ThievingPoints = 0;     // 216
-  int8_t DeathKnightUses = 0;    // 217
-  int8_t MysticalUses = 0;       // 218
-  int8_t ThievingUses = 0;       // 219
-  int16_t MarriedTo = 0;         // 221: negative when not married to a player
-  int16_t PlayerKills = 0;       // 227
+  std::string Name;          // capacity 20: the name shown in TARN
+  std::string RealName;      // capacity 50: the caller's full name
+  int16_t HitPoints = 0;
+  int16_t MaxHitPoints = 0;
+  int16_t WeaponNumber = 0;
+  std::string WeaponName;    // capacity 20
+  int16_t ForestFights = 0;
+  int16_t PlayerFights = 0;
+  int32_t GoldInHand = 0;
+  int32_t GoldInBank = 0;
+  int16_t Defence = 0;
+  int16_t Strength = 0;
+  int16_t Charm = 0;
+  int16_t Level = 0;
+  std::string ArmourName;    // capacity 20
+  int16_t ArmourNumber = 0;
+  uint8_t Away = 0;
+  int16_t Gems = 0;
+  int32_t Experience = 0;
+  uint8_t Sex = 0;           // 0 male, 5 female
+  int16_t Lays = 0;
+  uint8_t On_Now = 0;
+  uint8_t SkillsClass = 0;   // 1 Death Knight, 2 Mystical, 3 Thieving
+  int16_t Horse = 0;
+  int16_t Children = 0;
+  int16_t GamesWon = 0;
+  int8_t DeathKnightPoints = 0;
+  int8_t MysticalPoints = 0;
+  int8_t ThievingPoints = 0;
+  int8_t DeathKnightUses = 0;
+  int8_t MysticalUses = 0;
+  int8_t ThievingUses = 0;
+  int16_t MarriedTo = 0;     // negative when not married to a player
+  int16_t PlayerKills = 0;
   std::array<uint8_t, HostPlayerSize> Raw{};
 };
 

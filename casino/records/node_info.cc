@@ -1,7 +1,9 @@
 #include "casino/records/node_info.h"
 
-#include <cctype>
 #include <limits>
+
+#include "common/format.h"
+#include "platform/system/ascii.h"
 
 bool ParseWholeInteger(const std::string& line, int32_t& value) {
   size_t i = 0;
@@ -10,8 +12,8 @@ bool ParseWholeInteger(const std::string& line, int32_t& value) {
   if (i == line.size()) return false;
   int64_t n = 0;
   for (; i < line.size(); ++i) {
-    unsigned char ch = static_cast<unsigned char>(line[i]);
-    if (!std::isdigit(ch)) return false;
+    char ch = line[i];
+    if (!IsAsciiDigit(ch)) return false;
     n = n * 10 + (ch - '0');
     if (n > int64_t{std::numeric_limits<int32_t>::max()} + 1) return false;
   }
@@ -26,12 +28,6 @@ int32_t StrictInteger(const std::string& line) {
   return ParseWholeInteger(line, value) ? value : -1;
 }
 
-static std::string Upper(std::string text) {
-  for (char& ch : text)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return text;
-}
-
 NodeInfo ParseNodeInfo(const std::vector<std::string>& lines) {
   auto line = [&](size_t n) -> std::string { return n <= lines.size() ? lines[n - 1] : std::string(); };
   auto cut = [&](size_t n, size_t keep) { return line(n).substr(0, keep); };
@@ -39,8 +35,8 @@ NodeInfo ParseNodeInfo(const std::vector<std::string>& lines) {
   // Only the low bits of the numbers are kept, as the host's fields hold them.
   info.RecordNumber = static_cast<uint8_t>(StrictInteger(line(1)) & 0xFF);
   info.Line2 = cut(2, 2);
-  info.Rip = Upper(line(3)).find("YES") != std::string::npos;
-  info.Fairy = Upper(line(4)).find("YES") != std::string::npos;
+  info.Rip = UpperCase(line(3)).find("YES") != std::string::npos;
+  info.Fairy = UpperCase(line(4)).find("YES") != std::string::npos;
   info.Minutes = static_cast<uint16_t>(StrictInteger(line(5)) & 0xFFFF);
   info.CallerName = cut(6, 50);
   info.FirstName = cut(7, 20);
@@ -50,7 +46,7 @@ NodeInfo ParseNodeInfo(const std::vector<std::string>& lines) {
   info.PortRate = StrictInteger(line(11));
   info.Line12 = cut(12, 8);
   info.StatusLine = line(13);
-  info.CleanMode = Upper(line(14)) != "CLEAN MODE OFF";
+  info.CleanMode = UpperCase(line(14)) != "CLEAN MODE OFF";
   return info;
 }
 

@@ -11,6 +11,7 @@
 #include "common/format.h"
 #include "common/input.h"
 #include "common/locks.h"
+#include "common/module_files.h"
 #include "common/output.h"
 #include "common/screen.h"
 
@@ -55,14 +56,10 @@ constexpr const char* StatsCheckLine =
 }
 
 void RequireWritable(Casino& c) {
-  std::string player = ResolveName(*c.disk, HostFile(c, "PLAYER.DAT"));
+  std::string player = ResolveName(*c.disk, HostPlayerPath(c));
   if (int error = FileWriteError(*c.disk, player)) RefuseUnwritable(c, error, player);
   if (int error = DirectoryWriteError(*c.disk, c.HomeDirectory))
     RefuseUnwritable(c, error, c.HomeDirectory);
-}
-
-std::string OutFileName(const Casino& c) {
-  return HostFile(c, "OUT." + std::to_string(c.Host.Info.RecordNumber));
 }
 
 }  // namespace
@@ -82,9 +79,9 @@ void StartVisit(Casino& c) {
   uint16_t left = static_cast<uint16_t>(s.visit->MinutesLeft());
   if (left < infoMinutes) s.visit->AddEntryMinutes(infoMinutes - left);
 
-  if (!FileExists(*c.disk, ModuleFile(c, "CASINO.DAT")))
+  if (!FileExists(*c.disk, ModuleFile(c, ConfigFileName)))
     RefuseStart(c, "  ERROR #1: IGM can't find required IGM Config File CASINO.DAT.");
-  if (!FileExists(*c.disk, HostFile(c, "PLAYER.DAT"))) {
+  if (!FileExists(*c.disk, HostPlayerPath(c))) {
     // Nothing to write the record back into: the planned end stays one, and
     // the exit steps leave TARN's missing file alone.
     c.Host.Loaded = false;
@@ -198,7 +195,7 @@ void FinishVisit(Casino& c) {
   RepairOverRangeStats(c);
   CommitHostPlayer(c);
   SaveCasinoPlayer(c);
-  if (FileExists(*c.disk, ModuleFile(c, "TGCPLAY.DAT"))) {
+  if (FileExists(*c.disk, ModuleFile(c, PlayFileName))) {
     NewLines(s, 1);
     ShowLine(s, "  `0Writing `#IGM Usage Reports `0to data file. `%... ");
     WriteUsageReport(c);
@@ -220,7 +217,7 @@ void SayGoodbye(Casino& c) {
     if (p.Horse == 1) ShowLine(s, "  `!You are riding your horse.");
   }
   NewLines(s, 1);
-  std::string out = OutFileName(c);
+  std::string out = OutFilePath(c);
   if (FileExists(*c.disk, out)) {
     {
       FileLock lock(*s.clock, out);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/system/ascii.h"
+
 namespace {
 
 // Code page 437's double-line frame.
@@ -50,8 +52,7 @@ std::string ButtonText(const DialogButton& button) {
 char ButtonKey(const DialogButton& button) {
   size_t tilde = button.Label.find('~');
   if (tilde == std::string::npos || tilde + 1 >= button.Label.size()) return 0;
-  char ch = button.Label[tilde + 1];
-  return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+  return AsciiUpper(button.Label[tilde + 1]);
 }
 
 int ButtonRowWidth(const std::vector<DialogButton>& buttons) {

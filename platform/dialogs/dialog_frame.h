@@ -19,7 +19,6 @@ std::vector<std::string> WrapDialogText(std::string_view text, int width = Dialo
 // A button's label with its hot letter between tildes, e.g. "   ~Y~es   ".
 struct DialogButton {
   std::string Label;
-  int Result = 0;
 };
 std::string ButtonText(const DialogButton& button);  // without the tildes
 char ButtonKey(const DialogButton& button);          // the hot letter in capitals

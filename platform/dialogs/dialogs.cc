@@ -6,6 +6,7 @@
 
 #include "platform/dialogs/dialog_frame.h"
 #include "platform/dialogs/edit_field.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
@@ -20,10 +21,10 @@ constexpr int kPromptTextRows = 17;
 // The scroll marks beside a field with more text than it shows.
 constexpr char kMoreLeft = '\xAE', kMoreRight = '\xAF';  // « »
 
-const DialogButton OkButton{"   ~O~K   ", 1};
-const DialogButton CancelButton{" ~C~ancel ", 2};
-
-char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+const DialogButton OkButton{"   ~O~K   "};
+const DialogButton CancelButton{" ~C~ancel "};
+const DialogButton YesButton{"   ~Y~es   "};
+const DialogButton NoButton{"   ~N~o   "};
 
 int LongestLine(const std::vector<std::string>& lines) {
   size_t longest = 0;
@@ -37,9 +38,10 @@ std::vector<std::string> TextLines(std::string_view text, int maxRows) {
   return lines;
 }
 
-// Buttons under a text; Escape gives escapeResult.
-int RunButtons(Console& console, std::string_view title, std::string_view text,
-               const std::vector<DialogButton>& buttons, int escapeResult) {
+// Buttons under a text; the index of the one pressed, escapeIndex for
+// Escape.
+size_t RunButtons(Console& console, std::string_view title, std::string_view text,
+                  const std::vector<DialogButton>& buttons, size_t escapeIndex) {
   std::vector<std::string> lines = TextLines(text, kMessageTextRows);
   int rows = static_cast<int>(lines.size());
   DialogFrame frame(console, title, std::max(LongestLine(lines), ButtonRowWidth(buttons)),
@@ -50,16 +52,16 @@ int RunButtons(Console& console, std::string_view title, std::string_view text,
   for (;;) {
     frame.DrawButtons(rows + 1, buttons, focus);
     KeyEvent e = console.ReadEvent();
-    if (e.Kind == KeyKind::Escape) return escapeResult;
-    if (e.Kind == KeyKind::Char && (e.Ch == kEnter || e.Ch == ' ')) return buttons[focus].Result;
+    if (e.Kind == KeyKind::Escape) return escapeIndex;
+    if (e.Kind == KeyKind::Char && (e.Ch == kEnter || e.Ch == ' ')) return static_cast<size_t>(focus);
     if ((e.Kind == KeyKind::Char && e.Ch == kTab) ||
         (e.Kind == KeyKind::Cursor && e.Number == KeyRight)) {
       focus = (focus + 1) % count;
     } else if (e.Kind == KeyKind::Cursor && e.Number == KeyLeft) {
       focus = (focus + count - 1) % count;
     } else if (e.Kind == KeyKind::Char || e.Kind == KeyKind::Alt) {
-      for (const DialogButton& b : buttons)
-        if (Upper(e.Ch) == ButtonKey(b)) return b.Result;
+      for (size_t i = 0; i < buttons.size(); ++i)
+        if (AsciiUpper(e.Ch) == ButtonKey(buttons[i])) return i;
     }
   }
 }
@@ -158,11 +160,11 @@ std::optional<std::string> RunPrompt(Console& console, std::string_view label,
     KeyEvent e = console.ReadEvent();
     message.clear();
     if (e.Kind == KeyKind::Escape) return std::nullopt;
-    if (e.Kind == KeyKind::Alt && Upper(e.Ch) == 'O') {
+    if (e.Kind == KeyKind::Alt && AsciiUpper(e.Ch) == 'O') {
       if (accept()) return field.Text;
       continue;
     }
-    if (e.Kind == KeyKind::Alt && Upper(e.Ch) == 'C') return std::nullopt;
+    if (e.Kind == KeyKind::Alt && AsciiUpper(e.Ch) == 'C') return std::nullopt;
     if (e.Kind == KeyKind::Char && e.Ch == kTab) {
       focus = (focus + 1) % 3;
       continue;
@@ -176,9 +178,9 @@ std::optional<std::string> RunPrompt(Console& console, std::string_view label,
       continue;
     }
     bool press = e.Kind == KeyKind::Char && (e.Ch == kEnter || e.Ch == ' ');
-    if ((press && focus == OnCancel) || (e.Kind == KeyKind::Char && Upper(e.Ch) == 'C'))
+    if ((press && focus == OnCancel) || (e.Kind == KeyKind::Char && AsciiUpper(e.Ch) == 'C'))
       return std::nullopt;
-    if ((press && focus == OnOk) || (e.Kind == KeyKind::Char && Upper(e.Ch) == 'O')) {
+    if ((press && focus == OnOk) || (e.Kind == KeyKind::Char && AsciiUpper(e.Ch) == 'O')) {
       if (accept()) return field.Text;
     } else if (e.Kind == KeyKind::Cursor && (e.Number == KeyLeft || e.Number == KeyRight)) {
       focus = focus == OnOk ? OnCancel : OnOk;
@@ -205,15 +207,16 @@ int32_t PromptNumber(Console& console, std::string_view label, std::string_view 
 }
 
 void ShowMessage(Console& console, std::string_view title, std::string_view text) {
-  RunButtons(console, title, text, {OkButton}, 1);
+  RunButtons(console, title, text, {OkButton}, 0);
 }
 
-int AskYesNo(Console& console, std::string_view title, std::string_view text) {
-  return RunButtons(console, title, text, {{"   ~Y~es   ", 1}, {"   ~N~o   ", 2}}, 2);
+YesNo AskYesNo(Console& console, std::string_view title, std::string_view text) {
+  return RunButtons(console, title, text, {YesButton, NoButton}, 1) == 0 ? YesNo::Yes : YesNo::No;
 }
 
-int AskOkCancel(Console& console, std::string_view title, std::string_view text) {
-  return RunButtons(console, title, text, {OkButton, CancelButton}, 2);
+OkCancel AskOkCancel(Console& console, std::string_view title, std::string_view text) {
+  return RunButtons(console, title, text, {OkButton, CancelButton}, 1) == 0 ? OkCancel::Ok
+                                                                            : OkCancel::Cancel;
 }
 
 void HideCursor(Console& console) { console.SetCursorVisible(false); }

@@ -16,8 +16,8 @@
 //    and on; on the buttons Left and Right move, Enter or Space presses,
 //    and O or C press OK or Cancel. Alt-O and Alt-C press them anywhere.
 //  - AskYesNo: Y or N in either case, Enter on the selected button (Yes at
-//    the start), Escape gives 2. AskOkCancel: O or C, Enter (OK at the
-//    start), Escape gives 2. Tab, Left and Right move the selection.
+//    the start), Escape gives No. AskOkCancel: O or C, Enter (OK at the
+//    start), Escape gives Cancel. Tab, Left and Right move the selection.
 //  - ShowMessage: Enter, Space, O or Escape close it.
 //  - Every other key is ignored. Ctrl-C, a signal or the end of the keyboard
 //    end the program (ProgramEnd{1}) from inside any dialog, which is then
@@ -47,11 +47,12 @@ int32_t PromptNumber(Console& console, std::string_view label, std::string_view 
 // One button, "   ~O~K   ".
 void ShowMessage(Console& console, std::string_view title, std::string_view text);
 
-// 1 for Yes, 2 for No and for Escape.
-int AskYesNo(Console& console, std::string_view title, std::string_view text);
+// The button pressed; Escape is No, or Cancel.
+enum class YesNo { Yes, No };
+YesNo AskYesNo(Console& console, std::string_view title, std::string_view text);
 
-// 1 for OK, 2 for Cancel and for Escape.
-int AskOkCancel(Console& console, std::string_view title, std::string_view text);
+enum class OkCancel { Ok, Cancel };
+OkCancel AskOkCancel(Console& console, std::string_view title, std::string_view text);
 
 // The editor's screen goes without the text cursor; RestoreCursor gives it
 // back as it was at the start.

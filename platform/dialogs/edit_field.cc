@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/system/ascii.h"
+
 namespace {
 
 constexpr char kBackspace = 8;
@@ -40,9 +42,7 @@ bool EditField::Apply(const KeyEvent& key) {
   if (key.Kind == KeyKind::Char && Printable(key.Ch)) {
     clearSelection();
     if (Text.size() < MaxLength) {
-      char ch = key.Ch;
-      if (Capitals && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-      Text.insert(Cursor++, 1, ch);
+      Text.insert(Cursor++, 1, Capitals ? AsciiUpper(key.Ch) : key.Ch);
     }
   } else if (key.Kind == KeyKind::Char && key.Ch == kBackspace) {
     if (!clearSelection() && Cursor > 0) Text.erase(--Cursor, 1);

@@ -14,16 +14,9 @@
 #include "platform/door/serial_line.h"
 #include "platform/door/signal_pipe.h"
 #include "platform/door/terminal_probe.h"
+#include "platform/system/ascii.h"
 
 namespace {
-
-bool AllDigits(const std::string& s) {
-  if (s.empty()) return false;
-  for (char c : s) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
-}
 
 // The terminal's columns and rows; left as they are when it cannot say.
 void TerminalSize(int fd, int& columns, int& rows) {

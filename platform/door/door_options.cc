@@ -3,9 +3,10 @@
 #include "platform/door/door_options.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstdlib>
+
+#include "platform/system/ascii.h"
 
 
 namespace {
@@ -15,11 +16,6 @@ namespace {
 int NumberOf(const std::string& value) {
   long n = std::strtol(value.c_str(), nullptr, 10);
   return static_cast<int>(std::clamp<long>(n, INT_MIN, INT_MAX));
-}
-
-bool AllDigits(const std::string& value) {
-  return !value.empty() &&
-         std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The lenient value still stands; the first mistake is kept to be told.
@@ -38,7 +34,7 @@ DoorOptions ParseDoorOptions(const std::vector<std::string>& args) {
       continue;
     }
     std::string value = arg.substr(2);
-    switch (std::toupper(static_cast<unsigned char>(arg[1]))) {
+    switch (AsciiUpper(arg[1])) {
       case 'N':
         o.Node = NumberOf(value);
         nodeGiven = true;

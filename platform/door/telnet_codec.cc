@@ -65,6 +65,12 @@ void TelnetCodec::Handle(const telnet_event_t& ev) {
   }
 }
 
+TelnetCodec::Scan TelnetCodec::AfterIac(unsigned char b) {
+  return b == TELNET_SB                           ? Scan::SbOption
+         : b >= TELNET_WILL && b <= TELNET_DONT ? Scan::Option
+                                                  : Scan::Data;
+}
+
 // libtelnet acts on some subnegotiations whatever was agreed: COMPRESS2
 // starts inflating the input, and a broken ENVIRON or NEW-ENVIRON one
 // leaves a lone IAC behind as data. We agree to none of them, so their
@@ -77,9 +83,7 @@ void TelnetCodec::NeutraliseSubnegotiations(std::string& bytes) {
         if (b == TELNET_IAC) scan_ = Scan::Iac;
         break;
       case Scan::Iac:
-        scan_ = b == TELNET_SB                           ? Scan::SbOption
-                : b >= TELNET_WILL && b <= TELNET_DONT ? Scan::Option
-                                                         : Scan::Data;
+        scan_ = AfterIac(b);
         break;
       case Scan::Option:
         scan_ = Scan::Data;
@@ -95,7 +99,10 @@ void TelnetCodec::NeutraliseSubnegotiations(std::string& bytes) {
         if (b == TELNET_IAC) scan_ = Scan::SbIac;
         break;
       case Scan::SbIac:
-        scan_ = b == TELNET_SE ? Scan::Data : Scan::Sb;
+        // IAC SE ends the subnegotiation and IAC IAC is a 0xFF inside it;
+        // libtelnet ends it at any other byte too, and takes that byte as
+        // the command of the IAC (IAC SB opening the next one).
+        scan_ = b == TELNET_SE ? Scan::Data : b == TELNET_IAC ? Scan::Sb : AfterIac(b);
         break;
     }
   }

@@ -34,6 +34,8 @@ class TelnetCodec {
   void Data(char ch);
 
   enum class Scan { Data, Iac, Option, SbOption, Sb, SbIac };
+  // Where the scan goes after an IAC and the byte after it.
+  static Scan AfterIac(unsigned char b);
   Scan scan_ = Scan::Data;
   telnet_t* telnet_ = nullptr;
   std::string* keys_ = nullptr;

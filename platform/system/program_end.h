@@ -24,7 +24,7 @@ struct StartRefused {
 };
 
 // An input/output error nobody expected: the operating system's error number
-// (or 100 for a short read, 101 for a short write) and the file's path.
+// (or one of the Pascal run-time errors below) and the file's path.
 struct IoError : std::runtime_error {
   IoError(int code, std::string path, const std::string& what);
   int Code;
@@ -32,6 +32,11 @@ struct IoError : std::runtime_error {
 };
 
 [[noreturn]] void ThrowIoError(int code, const std::string& path, const std::string& action);
+
+// The error numbers of failures the operating system does not number.
+inline constexpr int ShortReadCode = 100;      // "disk read error"
+inline constexpr int ShortWriteCode = 101;     // "disk write error"
+inline constexpr int InvalidNumberCode = 106;  // "invalid numeric format"
 
 // The end-of-program steps; the step installed last runs first.
 struct ExitChain {

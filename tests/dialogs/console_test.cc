@@ -43,7 +43,8 @@ PtyOptions Utf8() {
   return o;
 }
 
-int AskQuestion(Console& c) { return AskYesNo(c, " Question ", "Shall we?"); }
+// The answer as the child's exit code: 1 Yes, 2 No.
+int AskQuestion(Console& c) { return AskYesNo(c, " Question ", "Shall we?") == YesNo::Yes ? 1 : 2; }
 
 TEST(ConsoleTerminal, KeysAndTheEscapeKeyAloneAnswerADialog) {
   for (auto [keys, code] : {std::pair<const char*, int>{"n", 2}, {"Y", 1}, {"\x1b", 2}, {"\t\r", 2}}) {

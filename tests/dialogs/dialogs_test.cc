@@ -145,7 +145,7 @@ TEST_F(Dialogs, WhatLayUnderADialogIsDrawnAgainWhenItCloses) {
     for (int c = 1; c <= 80; ++c) colours.push_back({t.Foreground(c, r), t.Background(c, r)});
 
   sc.Type({"y", "Sam", Enter});
-  EXPECT_EQ(AskYesNo(con, " Title ", "A question"), 1);
+  EXPECT_EQ(AskYesNo(con, " Title ", "A question"), YesNo::Yes);
   EXPECT_EQ(PromptString(con, "Name:", "", "", 20, false), "Sam");
 
   EXPECT_EQ(Rows(1, 25), before);
@@ -163,20 +163,22 @@ TEST_F(Dialogs, WhatLayUnderADialogIsDrawnAgainWhenItCloses) {
   EXPECT_EQ(sc.Screen().Background(33, 12), 4);
 }
 
+template <typename Answer>
 struct KeyCase {
   std::vector<std::string> keys;
-  int result;
+  Answer result;
 };
 
 TEST_F(Dialogs, AskYesNoKeys) {
-  const std::vector<KeyCase> cases = {
-      {{"y"}, 1},           {{"Y"}, 1},           {{"n"}, 2},
-      {{"N"}, 2},           {{Enter}, 1},         {{" "}, 1},
-      {{Esc}, 2},           {{Tab, Enter}, 2},    {{Right, Enter}, 2},
-      {{Tab, Tab, Enter}, 1}, {{Right, Left, Enter}, 1}, {{Left, " "}, 2},
-      {{"\x1bn"}, 2},       {{"x", "o", "c", "y"}, 1},  {{"\x1b[A", "n"}, 2},
+  constexpr YesNo Y = YesNo::Yes, N = YesNo::No;
+  const std::vector<KeyCase<YesNo>> cases = {
+      {{"y"}, Y},           {{"Y"}, Y},           {{"n"}, N},
+      {{"N"}, N},           {{Enter}, Y},         {{" "}, Y},
+      {{Esc}, N},           {{Tab, Enter}, N},    {{Right, Enter}, N},
+      {{Tab, Tab, Enter}, Y}, {{Right, Left, Enter}, Y}, {{Left, " "}, N},
+      {{"\x1bn"}, N},       {{"x", "o", "c", "y"}, Y},  {{"\x1b[A", "n"}, N},
   };
-  for (const KeyCase& k : cases) {
+  for (const KeyCase<YesNo>& k : cases) {
     FakeClock clock;
     ScriptedConsole one(clock);
     for (const std::string& key : k.keys) one.Type({key});
@@ -186,11 +188,12 @@ TEST_F(Dialogs, AskYesNoKeys) {
 }
 
 TEST_F(Dialogs, AskOkCancelKeys) {
-  const std::vector<KeyCase> cases = {
-      {{"o"}, 1}, {{"O"}, 1}, {{"c"}, 2}, {{"C"}, 2}, {{Enter}, 1}, {{Esc}, 2},
-      {{Tab, Enter}, 2}, {{"\x1b" "c"}, 2}, {{"y", "n", "O"}, 1},
+  constexpr OkCancel O = OkCancel::Ok, C = OkCancel::Cancel;
+  const std::vector<KeyCase<OkCancel>> cases = {
+      {{"o"}, O}, {{"O"}, O}, {{"c"}, C}, {{"C"}, C}, {{Enter}, O}, {{Esc}, C},
+      {{Tab, Enter}, C}, {{"\x1b" "c"}, C}, {{"y", "n", "O"}, O},
   };
-  for (const KeyCase& k : cases) {
+  for (const KeyCase<OkCancel>& k : cases) {
     FakeClock clock;
     ScriptedConsole one(clock);
     for (const std::string& key : k.keys) one.Type({key});
@@ -435,7 +438,7 @@ TEST_F(Dialogs, APauseWaitsOnTheClockAndLeavesTypedKeysQueued) {
   sc.Type({"n"});
   con.Pause(3000);
   EXPECT_EQ(clock.SleptMs(), 3000);
-  EXPECT_EQ(AskYesNo(con, "T", "Q"), 2);
+  EXPECT_EQ(AskYesNo(con, "T", "Q"), YesNo::No);
 }
 
 TEST_F(Dialogs, AsADoorTheConsoleGivesCharacterKeysAndSwallowsTheRest) {

@@ -9,17 +9,6 @@
 #include "casino/admin/admin_files.h"
 #include "platform/system/program_end.h"
 
-namespace {
-
-bool Same(const CasinoConfig& a, const CasinoConfig& b) {
-  return a.HostDirectory == b.HostDirectory && a.ModuleDirectory == b.ModuleDirectory &&
-         a.SysopName == b.SysopName && a.SysopHandle == b.SysopHandle && a.BoardName == b.BoardName &&
-         a.MaxVisitsPerDay == b.MaxVisitsPerDay && a.JackpotWinner == b.JackpotWinner &&
-         a.JackpotAmount == b.JackpotAmount && a.MaxKidsPerDay == b.MaxKidsPerDay;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   CasinoConfig config;
@@ -34,6 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   std::string written;
   for (const std::string& line : FormatCasinoConfig(config)) written += line + "\r\n";
-  if (!Same(ParseConfigFile(written, "CASINO.DAT"), config)) std::abort();
+  if (ParseConfigFile(written, "CASINO.DAT") != config) std::abort();
   return 0;
 }

@@ -15,13 +15,6 @@
 
 namespace {
 
-bool Same(const CasinoConfig& a, const CasinoConfig& b) {
-  return a.HostDirectory == b.HostDirectory && a.ModuleDirectory == b.ModuleDirectory &&
-         a.SysopName == b.SysopName && a.SysopHandle == b.SysopHandle && a.BoardName == b.BoardName &&
-         a.MaxVisitsPerDay == b.MaxVisitsPerDay && a.JackpotWinner == b.JackpotWinner &&
-         a.JackpotAmount == b.JackpotAmount && a.MaxKidsPerDay == b.MaxKidsPerDay;
-}
-
 // One scratch file for the whole run, in memory where the machine has it.
 const std::string& ScratchFile() {
   static const std::string path = [] {
@@ -55,9 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::vector<std::string> lines = FormatCasinoConfig(config);
   if (lines.size() != 9) std::abort();
-  if (!Same(ParseCasinoConfig(lines), config)) std::abort();
+  if (ParseCasinoConfig(lines) != config) std::abort();
 
   WriteTextLinesAtomically(SystemFileSystem(), path, lines);
-  if (!Same(ParseCasinoConfig(ReadTextLines(SystemFileSystem(), path)), config)) std::abort();
+  if (ParseCasinoConfig(ReadTextLines(SystemFileSystem(), path)) != config) std::abort();
   return 0;
 }

@@ -81,8 +81,6 @@ TEST(KeyText, ShowsPrintableKeysOnly) {
   EXPECT_EQ(KeyText('\r'), "");
   EXPECT_EQ(KeyText('`'), "");
   EXPECT_EQ(KeyText('~'), "");
-  EXPECT_EQ(UpperKey('q'), 'Q');
-  EXPECT_EQ(UpperKey('\xE4'), '\xE4');
 }
 
 }  // namespace
