@@ -109,3 +109,10 @@ void InstallModule(SysopCommand& cmd, const std::string& listName, const std::st
   }
   ShowMessage(console, " TGCASINO INSTALL SUCCESS: ", "TARN Gambling Casino IGM Install Completed");
 }
+
+void RunInstall(SysopCommand& cmd) {
+  Casino& c = cmd.c;
+  if (AskOkCancel(cmd.console, " TGCASINO Install: ",
+                  "Okay to install " + WithoutColourCodes(c.ModuleTitle) + " IGM?") == OkCancel::Ok)
+    InstallModule(cmd, ModuleListName, c.ProgramPath + " /N* /G", c.ModuleTitle);
+}

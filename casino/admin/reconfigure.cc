@@ -95,3 +95,11 @@ void ReconfigureModule(SysopCommand& cmd) {
                 "Your CASINO.DAT file was NOT updated, as requested.");
   }
 }
+
+void RunConfig(SysopCommand& cmd) {
+  cmd.console.ClearScreen();
+  if (AskOkCancel(cmd.console, " TGCASINO Re-Configure: ",
+                  "Okay to reconfigure " + WithoutColourCodes(cmd.c.ModuleTitle) + " IGM?") ==
+      OkCancel::Ok)
+    ReconfigureModule(cmd);
+}

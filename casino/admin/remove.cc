@@ -155,3 +155,15 @@ void CleanUpDataFiles(SysopCommand& cmd) {
     }
   }
 }
+
+void RunRemove(SysopCommand& cmd) {
+  cmd.console.ClearScreen();
+  // A cancelled removal ends here: the clean-up would delete files of a
+  // module still installed.
+  if (AskOkCancel(cmd.console, "TGCASINO Un-Install: ",
+                  "Okay to remove " + WithoutColourCodes(cmd.c.ModuleTitle) + " IGM?") ==
+      OkCancel::Ok) {
+    RemoveModule(cmd, ModuleListName, cmd.c.ProgramPath);
+    CleanUpDataFiles(cmd);
+  }
+}

@@ -9,12 +9,26 @@
 #include "common/text_files.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/door/door_options.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
 constexpr int16_t kMostKidsPerDay = 500;
 
+constexpr SysopCommandEntry kCommands[] = {
+    {"INSTALL", RunInstall},
+    {"CONFIG", RunConfig},
+    {"REMOVE", RunRemove},
+};
+
 }  // namespace
+
+const SysopCommandEntry* FindSysopCommand(const char* word) {
+  if (!word) return nullptr;
+  for (const SysopCommandEntry& entry : kCommands)
+    if (IsWordInAnyCase(word, entry.Word)) return &entry;
+  return nullptr;
+}
 
 void RunSysopCommandAtConsole(Casino& c, const std::vector<std::string>& args) {
   const std::string word = UpperCase(args.front());
@@ -33,25 +47,7 @@ void RunSysopCommandAtConsole(Casino& c, const std::vector<std::string>& args) {
 void RunSysopCommand(Casino& c, Console& console, const std::vector<std::string>& args) {
   SysopCommand cmd{c, console, c.screen.PausePercent, {}};
   cmd.Values.ProgramDirectory = c.HomeDirectory;
-  const std::string word = UpperCase(args.front());
-  const std::string title = WithoutColourCodes(c.ModuleTitle);
-  if (word == "INSTALL") {
-    if (AskOkCancel(console, " TGCASINO Install: ", "Okay to install " + title + " IGM?") == OkCancel::Ok)
-      InstallModule(cmd, ModuleListName, c.ProgramPath + " /N* /G", c.ModuleTitle);
-  } else if (word == "CONFIG") {
-    console.ClearScreen();
-    if (AskOkCancel(console, " TGCASINO Re-Configure: ", "Okay to reconfigure " + title + " IGM?") ==
-        OkCancel::Ok)
-      ReconfigureModule(cmd);
-  } else if (word == "REMOVE") {
-    console.ClearScreen();
-    // A cancelled removal ends here: the clean-up would delete files of a
-    // module still installed.
-    if (AskOkCancel(console, "TGCASINO Un-Install: ", "Okay to remove " + title + " IGM?") == OkCancel::Ok) {
-      RemoveModule(cmd, ModuleListName, c.ProgramPath);
-      CleanUpDataFiles(cmd);
-    }
-  }
+  if (const SysopCommandEntry* entry = FindSysopCommand(args.front().c_str())) entry->Run(cmd);
 }
 
 void AdminPause(SysopCommand& cmd, int64_t ms) { cmd.console.Pause(ms * cmd.PausePercent / 100); }

@@ -33,16 +33,32 @@ struct SysopCommand {
   AdminValues Values;
 };
 
-// From program entry, for INSTALL, CONFIG and REMOVE in any letter case:
+// A sysop command, by the word that starts it on the command line.
+struct SysopCommandEntry {
+  const char* Word;               // in capitals; typed in any letter case
+  void (*Run)(SysopCommand& cmd);  // from the command's opening question on
+};
+// The entry of a command word in any letter case, or nullptr. A new command
+// is a file of this folder and one line in the table of sysop_command.cc.
+// Allocates nothing, so program entry may ask before the program's
+// start-up.
+const SysopCommandEntry* FindSysopCommand(const char* word);
+
+// From program entry, for a word FindSysopCommand knows:
 // refuses a mistaken option or a missing terminal in one line (exit code 1,
 // nothing changed), opens the console and runs the command on it.
 void RunSysopCommandAtConsole(Casino& c, const std::vector<std::string>& args);
 
-// The command named by args[0] on a console already open. REMOVE goes on to
-// the clean-up of the data files unless the removal was cancelled.
+// The command named by args[0] on a console already open.
 void RunSysopCommand(Casino& c, Console& console, const std::vector<std::string>& args);
 
-// --- The steps, for the command files ---
+// --- The commands and their steps, for the command files ---
+
+// INSTALL, CONFIG and REMOVE (which goes on to the clean-up of the data
+// files unless the removal was cancelled).
+void RunInstall(SysopCommand& cmd);
+void RunConfig(SysopCommand& cmd);
+void RunRemove(SysopCommand& cmd);
 
 void InstallModule(SysopCommand& cmd, const std::string& listName, const std::string& commandLine,
                    const std::string& title);

@@ -31,14 +31,8 @@ void InstallFinishNodeInfo(Casino& c) {
 }  // namespace
 
 bool IsVisitCommand(const char* firstArgument) {
-  if (!firstArgument) return false;
-  for (const char* word : {"INSTALL", "CONFIG", "REMOVE", "REPORT"}) {
-    const char* a = firstArgument;
-    const char* w = word;
-    while (*a && *w && AsciiUpper(*a) == *w) ++a, ++w;
-    if (!*a && !*w) return false;
-  }
-  return true;
+  return firstArgument && !FindSysopCommand(firstArgument) &&
+         !IsWordInAnyCase(firstArgument, "REPORT");
 }
 
 void StartProgram(Casino& c, const std::string& programPath) {
@@ -61,7 +55,7 @@ void DispatchCommand(Casino& c, const std::vector<std::string>& args, const Door
     AttachDoor(c.screen, *door);
   }
   if (args.empty()) ShowCommandUsage(c);
-  if (word == "INSTALL" || word == "CONFIG" || word == "REMOVE") {
+  if (!args.empty() && FindSysopCommand(args.front().c_str())) {
     RunSysopCommandAtConsole(c, args);
     return;
   }

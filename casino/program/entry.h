@@ -22,8 +22,8 @@ int RunProgram(Casino& c, const std::string& programPath, const std::vector<std:
                const DoorFactory& doors);
 
 // Whether a command line whose first argument is firstArgument (nullptr when
-// there is none) starts a visit: any first argument but the sysop's command
-// words INSTALL, CONFIG, REMOVE and REPORT, in any case. A visit's terminal
+// there is none) starts a visit: any first argument but REPORT and the
+// sysop's command words (FindSysopCommand), in any case. A visit's terminal
 // belongs to the caller, so its signal keys are held; the sysop's commands
 // keep Ctrl-C as their way out. Allocates nothing, so it may run before the
 // program's start-up.

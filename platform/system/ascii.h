@@ -14,3 +14,11 @@ constexpr bool AllDigits(std::string_view text) {
     if (!IsAsciiDigit(c)) return false;
   return true;
 }
+
+// Whether text is word, which is written in capitals, in any letter case.
+constexpr bool IsWordInAnyCase(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (AsciiUpper(text[i]) != word[i]) return false;
+  return true;
+}

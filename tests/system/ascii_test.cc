@@ -26,4 +26,15 @@ TEST(AllDigits, OneDigitOrMoreAndNothingElse) {
   for (const auto& k : cases) EXPECT_EQ(AllDigits(k.text), k.digits) << '"' << k.text << '"';
 }
 
+TEST(IsWordInAnyCase, TheWholeWordInAnyLetterCase) {
+  const struct {
+    const char* text;
+    bool same;
+  } cases[] = {
+      {"REPORT", true}, {"report", true}, {"RePoRt", true}, {"REPORTS", false},
+      {"REPOR", false}, {"", false},      {" REPORT", false}, {"R\x8EPORT", false},
+  };
+  for (const auto& k : cases) EXPECT_EQ(IsWordInAnyCase(k.text, "REPORT"), k.same) << '"' << k.text << '"';
+}
+
 }  // namespace
