@@ -11,6 +11,7 @@
 #include "common/leftovers.h"
 #include "common/owners.h"
 #include "common/file_system.h"
+#include "tests/common/disk_test_helpers.h"
 #include "tests/support/fakes.h"
 
 namespace fs = std::filesystem;
@@ -18,12 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string Tag = HostTag(ThisHostName());
-
-std::set<std::string> Entries(const TempDir& dir) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir.path())) names.insert(e.path().filename().string());
-  return names;
-}
 
 // A child that creates a temporary file beside target as a writer does, and
 // stays until killed. Its temporary's name is in Temp.

@@ -19,6 +19,7 @@
 #include "common/record_files.h"
 #include "common/records.h"
 #include "platform/system/program_end.h"
+#include "tests/common/disk_test_helpers.h"
 #include "tests/support/fakes.h"
 
 namespace fs = std::filesystem;
@@ -52,12 +53,6 @@ constexpr int64_t kBreakMs = (LockBreakTicks * 10000 + 181) / 182;
 
 // What this process writes into a lock it takes, spelt out.
 std::string OurOwnerLine() { return std::to_string(getpid()) + " " + ThisHostName() + "\n"; }
-
-std::set<std::string> Entries(const TempDir& dir) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir.path())) names.insert(e.path().filename().string());
-  return names;
-}
 
 // A child process that takes a lock on the real clock and holds it until
 // told to go (Release) or killed (Kill).

@@ -1,59 +1,16 @@
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "common/owners.h"
 
-#include <filesystem>
-#include <set>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include "common/owners.h"
-#include "common/file_system.h"
-#include "tests/support/fakes.h"
+#include <string>
 
-namespace fs = std::filesystem;
+#include "tests/support/fakes.h"
 
 namespace {
 
 const std::string Tag = HostTag(ThisHostName());
-
-// A child that creates a temporary file beside target as a writer does, and
-// stays until killed. Its temporary's name is in Temp.
-struct Writer {
-  explicit Writer(const std::string& target) {
-    int ready[2];
-    if (pipe(ready) != 0) throw std::runtime_error("no pipe");
-    pid = fork();
-    if (pid < 0) throw std::runtime_error("no process");
-    if (pid == 0) {
-      close(ready[0]);
-      FileSystem& disk = SystemFileSystem();
-      OpenFile temp;
-      if (CreateTempBeside(disk, target, temp) != 0) _exit(1);
-      (void)!WriteWhole(disk, temp, "half");
-      (void)!write(ready[1], temp.Path.data(), temp.Path.size());
-      close(ready[1]);
-      pause();
-      _exit(0);
-    }
-    close(ready[1]);
-    char buffer[4096];
-    ssize_t n = read(ready[0], buffer, sizeof buffer);
-    close(ready[0]);
-    if (n <= 0) throw std::runtime_error("the writer made no temporary file");
-    Temp = std::string(buffer, static_cast<size_t>(n));
-  }
-  ~Writer() { Kill(); }
-  void Kill() {
-    if (pid <= 0) return;
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    pid = -1;
-  }
-  pid_t pid = -1;
-  std::string Temp;
-};
 
 TEST(TempName, CarriesTheTargetTheHostAndTheWriter) {
   const std::string first = TempNameBeside("/bbs/casino/CASINO.DAT");

@@ -1,5 +1,6 @@
 #include "common/record_files.h"
 #include "platform/system/program_end.h"
+#include "tests/common/disk_test_helpers.h"
 #include "tests/support/fakes.h"
 
 #include <signal.h>
@@ -18,27 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Files of this process may not grow past limit bytes while it lives: the one
-// way to make a write fail that works for root as well.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t limit) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit lower = saved_;
-    lower.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t oldHandler_;
-};
 
 TEST(RecordFiles, WritesInPlaceAndCreatesAMissingFile) {
   TempDir dir;

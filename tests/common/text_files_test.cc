@@ -1,6 +1,7 @@
 #include "common/files.h"
 #include "common/text_files.h"
 #include "platform/system/program_end.h"
+#include "tests/common/disk_test_helpers.h"
 #include "tests/support/fakes.h"
 
 #include <signal.h>
@@ -20,32 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Files of this process may not grow past limit bytes while it lives: the one
-// way to make a write fail that works for root as well.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t limit) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit lower = saved_;
-    lower.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t oldHandler_;
-};
-
-std::set<std::string> Entries(const TempDir& dir) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir.path())) names.insert(e.path().filename().string());
-  return names;
-}
 
 TEST(TextFiles, ReadsCrLfAndLfLines) {
   struct Case {
