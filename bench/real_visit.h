@@ -168,6 +168,9 @@ class RealVisit {
   RealVisit& operator=(const RealVisit&) = delete;
 
   pid_t Pid() const { return pid_; }
+  // Tells the program to end (SIGTERM) without waiting for it: many visits
+  // then end at once, and each is waited for as it goes.
+  void Stop() const { kill(pid_, SIGTERM); }
   const std::string& Output() const { return out_; }
 
   // Reads until the screen that began at from is drawn.
