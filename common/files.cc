@@ -80,14 +80,6 @@ Deletion TryDeleteFile(FileSystem& disk, const std::string& name) {
 bool CopyFile(FileSystem& disk, const std::string& source, const std::string& target,
               uint64_t limit) {
   std::string from = ResolveName(disk, source);
-  std::string buffer;
-  try {
-    buffer.resize(kCopyBlock);
-  } catch (const std::bad_alloc&) {
-    std::fputs("Not enough memory!\n", stderr);
-    errno = ENOMEM;
-    return false;
-  }
   // Every failure leaves errno saying why.
   auto refuse = [](int code) {
     errno = code;
@@ -98,6 +90,16 @@ bool CopyFile(FileSystem& disk, const std::string& source, const std::string& ta
   FileStatus st;
   if (int code = disk.OpenStatus(in, st)) return refuse(code);
   if (st.Type == FileType::Directory) return refuse(EISDIR);
+  // A block no larger than the file (and one byte to find its end), so a
+  // small file's copy leaves no large buffer behind in the heap.
+  std::string buffer;
+  try {
+    buffer.resize(static_cast<size_t>(std::min<uint64_t>(kCopyBlock, std::min(st.Size, limit) + 1)));
+  } catch (const std::bad_alloc&) {
+    std::fputs("Not enough memory!\n", stderr);
+    errno = ENOMEM;
+    return false;
+  }
   if (FileExists(disk, target)) return refuse(EEXIST);
   // The copy is made under a temporary name and linked into place whole, so
   // a node that stops half-way never leaves a truncated target; the link,

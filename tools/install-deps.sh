@@ -4,7 +4,7 @@ set -euo pipefail
 need=()
 # clang and its runtime (libFuzzer) build the fuzz targets.
 for pkg in g++ clang libclang-rt-14-dev cmake ninja-build pkg-config libgtest-dev libgmock-dev \
-           libtelnet-dev libvterm-dev; do
+           libtelnet-dev zlib1g-dev libvterm-dev; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || need+=("$pkg")
 done
 if ((${#need[@]})); then

@@ -19,6 +19,7 @@
 #include "platform/door/sysop_keys.h"
 #include "platform/door/telnet_link.h"
 #include "platform/door/terminal_probe.h"
+#include "platform/system/heap_trim.h"
 #include "platform/terminal/ansi.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/raw_mode.h"
@@ -213,6 +214,7 @@ class DoorKit final : public Door {
   void WaitForInput() {
     UpdateStatusLine();
     Flush();
+    TrimHeapIfGrown();
     int64_t now = clock_.MonotonicMs();
     Pump(WaitMsUntil(NextDeadlineMs(now), now));
   }
