@@ -137,16 +137,22 @@ TEST(TarnDoor, FindsTheCallerByRealNameThenByAliasInAnyCase) {
 
 TEST(TarnDoor, WritesTheInfoFileTarnWouldWrite) {
   DropFile d = ParseDropFile(DoorSys("COM2:", 3, "John Smith", 45, "Gareth"), false, "D");
-  NodeInfo info = DoorNodeInfo(d, Gareth);
+  NodeInfo info = DoorNodeInfo(d, Gareth, false);
   EXPECT_EQ(FormatNodeInfo(info, static_cast<uint16_t>(info.Minutes)),
             (std::vector<std::string>{"0", "1", "RIP NO", "FAIRY NO", "45", "John Smith", "John",
                                       "Smith", "2", "38400", "115200", "ANSI", "Playing TARN",
                                       "CLEAN MODE ON"}));
-  d.Local = true;
-  EXPECT_EQ(DoorNodeInfo(d, Gareth).Port, 0) << "the sysop at the console: a local visit";
+  EXPECT_EQ(DoorNodeInfo(d, Gareth, true).Port, 0) << "the sysop at the console: a local visit";
   d = ParseDropFile(Door32Sys(2, 9, "Mary Jones", "", 100000, 4), true, "D");
-  EXPECT_EQ(DoorNodeInfo(d, Ysolde).Port, 1) << "a remote caller";
-  EXPECT_EQ(DoorNodeInfo(d, Ysolde).Minutes, 32767);
+  EXPECT_EQ(DoorNodeInfo(d, Ysolde, false).Port, 1) << "a remote caller";
+  EXPECT_EQ(DoorNodeInfo(d, Ysolde, false).Minutes, 32767);
+  // What BBS software writes for every standard-I/O door is a caller too.
+  for (bool door32 : {false, true}) {
+    d = door32 ? ParseDropFile(Door32Sys(0, -1, "Mary Jones", "", 546, 1), true, "D")
+               : ParseDropFile(DoorSys("COM0:", 1, "Mary Jones", 45, ""), false, "D");
+    ASSERT_TRUE(d.Local);
+    EXPECT_EQ(DoorNodeInfo(d, Ysolde, false).Port, 1) << (door32 ? "comm type 0" : "COM0:");
+  }
 }
 
 TEST(TarnDoor, StartsTheModuleFromTarnsEntryWithTheTransport) {
@@ -232,8 +238,9 @@ TEST(TarnDoorVisit, OnTheBbssPseudoTerminal) {
             "John Smith");
 }
 
-// The BBS's SIGHUP on a hang-up reaches the module itself, which saves the
-// record and writes the INFO file back.
+// The BBS's SIGHUP on a hang-up, sent to tarn_door, reaches the module,
+// which saves the record and writes the INFO file back; tarn_door then ends
+// the player's TARN session.
 TEST(TarnDoorVisit, AHangUpOnThePseudoTerminalEndsTheVisitWithItsRecordSaved) {
   DoorWorld world;
   std::string drop = world.Drop(DoorSys("COM1:", 2, "Bert Broken", 45, ""), "DOOR.SYS");
@@ -248,7 +255,7 @@ TEST(TarnDoorVisit, AHangUpOnThePseudoTerminalEndsTheVisitWithItsRecordSaved) {
   Finished end = run.Finish();
   EXPECT_EQ(end.exitCode, 1) << end.output;
   HostPlayer after = world.PlayerOnDisk(Bert);
-  EXPECT_EQ(after.On_Now, 1);
+  EXPECT_EQ(after.On_Now, 0) << "tarn_door ends the player's session";
   EXPECT_EQ(after.HitPoints, 10) << "the repairs were committed";
   ASSERT_EQ(world.Info(2).size(), 14u);
 }
@@ -349,7 +356,7 @@ TEST(TarnDoorVisit, OnAConnectionToThePortTheBbsNames) {
       ::close(connection);
       Finished end = run.Finish();
       EXPECT_EQ(end.exitCode, 1) << end.output;
-      EXPECT_EQ(world.PlayerOnDisk(Tam).On_Now, 1);
+      EXPECT_EQ(world.PlayerOnDisk(Tam).On_Now, 0) << "tarn_door ends the player's session";
       EXPECT_EQ(world.Info(5).size(), 14u);
       continue;
     }
