@@ -10,6 +10,7 @@
 
 #include "casino/records/host_player.h"
 #include "tools/bbs_door.h"
+#include "tools/tcp_socket.h"
 
 // The nodes and players of the visits on the server now, and the player
 // given last.
@@ -33,12 +34,6 @@ int NextPlayer(const ListenSeats& seats, const std::vector<HostPlayer>& players)
 // connection's descriptor in place of the template's.
 DropFile ListenCaller(const DropFile* base, const HostPlayer& player, int node, int fd);
 
-// Where the server listens.
-struct ListenAddress {
-  std::string Host = "127.0.0.1";
-  std::string Port;
-};
-
 // One caller, as the visit gets it in a process of its own.
 struct ListenVisit {
   DropFile Drop;
@@ -55,7 +50,7 @@ struct ListenVisit {
 // per caller and per end goes to standard output, the address first
 // (port 0 takes a free one, which that line names). Throws
 // std::runtime_error when the address cannot be listened on.
-int ServeCallers(const ListenAddress& at, const std::string& tarnDir, const DropFile* base,
+int ServeCallers(const TcpAddress& at, const std::string& tarnDir, const DropFile* base,
                  const std::function<int(const ListenVisit&)>& visit);
 
 // What a caller who finds no player free reads.

@@ -1,7 +1,6 @@
 // The server of tarn_door --listen: the listening socket, one child process
 // per caller, and the end on a stop signal.
 #include <arpa/inet.h>
-#include <netdb.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
@@ -16,38 +15,9 @@
 #include <stdexcept>
 
 #include "tools/door_listen.h"
+#include "tools/tcp_socket.h"
 
 namespace {
-
-int ListenOn(const ListenAddress& at) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_PASSIVE;
-  addrinfo* found = nullptr;
-  if (int e = getaddrinfo(at.Host.c_str(), at.Port.c_str(), &hints, &found))
-    throw std::runtime_error("cannot find " + at.Host + ":" + at.Port + ": " + gai_strerror(e));
-  int fd = -1, error = 0;
-  for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
-    fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
-    if (fd < 0) {
-      error = errno;
-      continue;
-    }
-    int on = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (bind(fd, a->ai_addr, a->ai_addrlen) != 0 || listen(fd, 16) != 0) {
-      error = errno;
-      close(fd);
-      fd = -1;
-    }
-  }
-  freeaddrinfo(found);
-  if (fd < 0)
-    throw std::runtime_error("cannot listen on " + at.Host + ":" + at.Port + ": " +
-                             std::strerror(error));
-  return fd;
-}
 
 // An address as "host:port" ("[host]:port" for IPv6).
 std::string AddressText(const sockaddr_storage& address) {
@@ -88,9 +58,9 @@ void Say(const std::string& line) {
 
 }  // namespace
 
-int ServeCallers(const ListenAddress& at, const std::string& tarnDir, const DropFile* base,
+int ServeCallers(const TcpAddress& at, const std::string& tarnDir, const DropFile* base,
                  const std::function<int(const ListenVisit&)>& visit) {
-  int listener = ListenOn(at);
+  int listener = ListenTcp(at);
   int signals = SignalDescriptor();
   sockaddr_storage bound{};
   socklen_t length = sizeof bound;

@@ -29,8 +29,6 @@
 // start is told on standard error (the BBS's log) and in one line to the
 // caller.
 #include <fcntl.h>
-#include <netdb.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,6 +47,7 @@
 #include "tools/door_listen.h"
 #include "tools/door_process.h"
 #include "tools/host_sim.h"
+#include "tools/tcp_socket.h"
 
 namespace {
 
@@ -76,7 +75,7 @@ struct Options {
   enum Mode { Bbs, Local, Listen } mode = Bbs;
   DoorTransport::Kind how = DoorTransport::Stdio;
   int socketFd = -1;
-  ListenAddress address;  // --connect's or --listen's
+  TcpAddress address;  // --connect's or --listen's
   int telnet = -1;        // -1: the transport's own default
   int node = -1;
   std::string templatePath;
@@ -92,8 +91,8 @@ int WholeNumber(const std::string& text, const std::string& option) {
 }
 
 // "[HOST:]PORT", the host in brackets for an IPv6 address.
-ListenAddress HostAndPort(std::string text, const std::string& option) {
-  ListenAddress at;
+TcpAddress HostAndPort(std::string text, const std::string& option) {
+  TcpAddress at;
   size_t colon = text.rfind(':');
   if (colon != std::string::npos) {
     at.Host = text.substr(0, colon);
@@ -172,33 +171,9 @@ Options ParseArgs(int argc, char** argv) {
   return o;
 }
 
-// The BBS's door server on a port of its own; the connection is the caller.
-int ConnectToBbs(const ListenAddress& at) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (int e = getaddrinfo(at.Host.c_str(), at.Port.c_str(), &hints, &found))
-    throw std::runtime_error("cannot find " + at.Host + ":" + at.Port + ": " + gai_strerror(e));
-  int fd = -1, error = 0;
-  for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
-    fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
-    if (fd >= 0 && connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
-      error = errno;
-      close(fd);
-      fd = -1;
-    }
-  }
-  freeaddrinfo(found);
-  if (fd < 0)
-    throw std::runtime_error("cannot connect to the BBS on " + at.Host + ":" + at.Port + ": " +
-                             std::strerror(error));
-  return fd;
-}
-
 // The caller's socket as the BBS hands it over; -1 for standard I/O.
 int CallerSocket(const Options& o, const std::optional<DropFile>& drop) {
-  if (o.how == DoorTransport::Connect) return ConnectToBbs(o.address);
+  if (o.how == DoorTransport::Connect) return ConnectTcp(o.address);
   if (o.how != DoorTransport::Socket) return -1;
   int fd = o.socketFd >= 0 ? o.socketFd : drop ? drop->Handle : -1;
   if (fd < 0 && !drop) return -1;  // no descriptor known: the drop file's fault is told

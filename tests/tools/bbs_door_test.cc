@@ -203,6 +203,16 @@ struct DoorWorld {
   SampleWorld w;
 };
 
+// In a PtyRun's child that has set its descriptors up: the program of
+// args[0] with args; 127 when it cannot be started.
+int Exec(std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::execv(argv[0], argv.data());
+  return 127;
+}
+
 // A BBS's door port on loopback, for --connect: the connection tarn_door
 // makes is the caller's.
 struct BbsPort {
@@ -259,11 +269,7 @@ struct CallerOnASocket {
       run = std::make_unique<PtyRun>([&] {
         ::dup2(pair.kit(), STDIN_FILENO);
         ::dup2(pair.kit(), STDOUT_FILENO);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        return 127;
+        return Exec(args);
       });
     } else {
       PtyOptions options;
@@ -548,11 +554,7 @@ TEST(TarnDoorVisit, OnASocketHandedOverAsStandardInput) {
   std::vector<std::string> args = {DoorProgram, "--socket=0", drop, world.w.TarnDir, "/P0"};
   PtyRun run([&] {
     ::dup2(caller.kit(), STDIN_FILENO);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    return 127;
+    return Exec(args);
   });
   ASSERT_TRUE(run.Started());
   ::close(caller.fds[0]);
@@ -574,26 +576,14 @@ TEST(TarnDoorVisit, OnAConnectionToThePortTheBbsNames) {
   for (bool hangUp : {false, true}) {
     SCOPED_TRACE(hangUp ? "the BBS closes the connection" : "the caller leaves");
     DoorWorld world;
-    int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(server, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(server, 1), 0);
-    socklen_t length = sizeof address;
-    ::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length);
-    std::string port = std::to_string(ntohs(address.sin_port));
+    BbsPort bbsPort;
     std::string drop =
         world.Drop(Door32Sys(2, 0, "Tamsin Tinker", "Tam Tinker", 20, 5), "DOOR32.SYS");
 
-    PtyRun run(DoorProgram, {"--connect=" + port, drop, world.w.TarnDir, "/P0"});
+    PtyRun run(DoorProgram, {"--connect=" + bbsPort.port, drop, world.w.TarnDir, "/P0"});
     ASSERT_TRUE(run.Started());
-    pollfd p{server, POLLIN, 0};
-    ASSERT_EQ(::poll(&p, 1, 20'000), 1) << "the door did not connect";
-    int connection = ::accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
-    ::close(server);
-    ASSERT_GE(connection, 0);
+    int connection = bbsPort.Accept();
+    ASSERT_GE(connection, 0) << "the door did not connect";
     ByteReader bbs(connection);
     if (hangUp) {
       for (int more = 0; more < 3; ++more) {
