@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -447,6 +448,26 @@ TEST(TarnDoorVisit, AHangUpOnThePseudoTerminalEndsTheVisitWithItsRecordSaved) {
     ASSERT_EQ(::stat((world.w.TarnDir + "INFO.2").c_str(), &back), 0);
     EXPECT_NE(back.st_ino, written.st_ino) << "the module wrote INFO.2 back: the signal reached it";
   }
+}
+
+// A module that dies (here of SIGKILL) still ends the player's session;
+// tarn_door says so on standard error and exits as a shell would.
+TEST(TarnDoorVisit, AModuleKilledEndsThePlayersSessionAllTheSame) {
+  DoorWorld world;
+  std::string drop = world.Drop(DoorSys("COM1:", 2, "John Smith", 45, ""), "DOOR.SYS");
+  PtyRun run(DoorProgram, {drop, world.w.TarnDir, "/P0"});
+  ASSERT_TRUE(run.Started());
+  ReachTheHall(run, "\r");
+  ASSERT_EQ(world.PlayerOnDisk(Gareth).On_Now, 1) << "the visit marks the player on line";
+  std::string children;
+  std::ifstream("/proc/" + std::to_string(run.Pid()) + "/task/" + std::to_string(run.Pid()) +
+                "/children") >> children;
+  ASSERT_FALSE(children.empty()) << "tarn_door runs the module as its child";
+  kill(std::stoi(children), SIGKILL);
+  Finished end = run.Finish();
+  EXPECT_EQ(end.exitCode, 128 + SIGKILL) << end.output;
+  EXPECT_NE(end.output.find("TGCASINO ended by signal 9"), std::string::npos) << end.output;
+  EXPECT_EQ(world.PlayerOnDisk(Gareth).On_Now, 0);
 }
 
 // The sockets a process holds open.
