@@ -207,10 +207,10 @@ TEST(Install, CtrlCEndsItWithOneAndKeepsTheOldConfiguration) {
   int code = w.Run("INSTALL", {Enter, w.Tarn, Enter, "y", Enter, w.Home, Enter, "Sam", CtrlC});
   EXPECT_EQ(code, 1);
   EXPECT_TRUE(w.ErrorLines.empty());
-  // The Ctrl-C came while the sysop's name was asked: the entry is in, the
-  // configuration beside the program as it was, and nothing more written.
+  // The Ctrl-C came while the sysop's name was asked: the configuration
+  // beside the program as it was, no entry yet, and nothing more written.
   EXPECT_EQ(w.HomeFile("CASINO.DAT"), "old\r\n");
-  EXPECT_NE(w.TarnFile("3RDPARTY.DAT").find("TGCASINO /N* /G"), std::string::npos);
+  EXPECT_EQ(w.TarnFile("3RDPARTY.DAT"), "");
   EXPECT_FALSE(w.InTarn("LOGNOW.TXT"));
   EXPECT_FALSE(w.AtHome("TGCEDIT.CFG"));
   w.ExpectNothingLeftBehind();

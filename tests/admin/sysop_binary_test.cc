@@ -213,11 +213,18 @@ TEST(SysopBinary, AnUnwritableTarnDirectoryEndsInstallWithALineAndWritesNothing)
   ASSERT_TRUE(Play(run, {{"Okay to install", "\r"},
                          {"Enter path to TARN directory:", w.TarnDir + "\r"},
                          {"Include version data", "n"},
-                         {"Version data was omitted", "\r"}}));
+                         {"Version data was omitted", "\r"},
+                         {"Enter path to IGM directory:", w.CasinoDir + "\r"},
+                         {"Sysop's First/Last Name:", "\r"},
+                         {"Sysop's TARN Name:", "\r"},
+                         {"BBS Name:", "\r"},
+                         {"Max Visits per Day allowed (MAX(20)", "\r"},
+                         {"Max Kids Sold per Day allowed (MAX(500)", "\r"}}));
   Finished f = run.Finish();
   chmod(w.TarnDir.c_str(), 0755);
   EXPECT_EQ(f.exitCode, EACCES);
-  EXPECT_NE(f.output.find("TGCASINO: cannot create the lock file " + w.TarnDir + "3RDPARTY.DAX"),
+  // Told once every answer is in, before anything is written.
+  EXPECT_NE(f.output.find("TGCASINO: cannot write in " + w.TarnDir + ": Permission denied"),
             std::string::npos)
       << f.output;
   EXPECT_EQ(world.Tarn("3RDPARTY.DAT"), list);
