@@ -68,7 +68,7 @@ void RefuseAnEntryTarnCannotRun(SysopCommand& cmd) {
   std::string refusal = EntryPathRefusal(cmd.c.ProgramPath, "The program's path");
   if (refusal.empty()) return;
   Notify(cmd, kInstallError, refusal);
-  throw StartRefused{1, refusal};
+  throw StartRefused{1, OneLine(refusal)};
 }
 
 void StartInstall(SysopCommand& cmd, const InstallAnswers& answers, const std::string& listName) {
@@ -254,7 +254,7 @@ void RunScriptedInstall(SysopCommand& cmd, const std::vector<std::string>& words
   a.VersionInName = o.Has("--version-in-name");
   RefuseAnEntryTarnCannotRun(cmd);
   std::string refusal = EntryPathRefusal(k.HostDirectory, "--tarn-dir: the directory");
-  if (!refusal.empty()) throw StartRefused{1, refusal};
+  if (!refusal.empty()) throw StartRefused{1, OneLine(refusal)};
   if (!HoldsProgram(*c.disk, k.HostDirectory, kTarnPrograms))
     throw StartRefused{1, "--tarn-dir: " + k.HostDirectory + " holds no TARN or TARN.EXE"};
   if (!o.Has("--yes"))

@@ -118,9 +118,9 @@ std::string EntryPathRefusal(const std::string& path, const char* what) {
     } else {
       continue;
     }
-    return std::string(what) + " " + WithControlBytesBlanked(path) + " holds " + which +
-           ", which TARN's entry cannot: TARN splits its command line at blanks, and a shell"
-           " reads the others. Use a path without one.";
+    return std::string(what) + " |" + WithControlBytesBlanked(path) + "|holds " + which +
+           ", which TARN's entry cannot hold: |TARN splits its command line at blanks, and a"
+           " shell reads the others. |Use a path without one.";
   }
   return "";
 }
@@ -135,16 +135,22 @@ void Report(SysopCommand& cmd, const std::string& path, const std::string& what)
   std::fflush(stdout);
 }
 
-void EndAfterError(SysopCommand& cmd, const char* title, const std::string& text) {
-  if (!cmd.console) {
-    // The dialog's line breaks, as one line.
-    std::string line;
-    for (char ch : text) {
-      if (ch != '|') line += ch;
-      else if (!line.empty() && line.back() != ' ') line += ' ';
+std::string OneLine(const std::string& dialogText) {
+  std::string line;
+  for (size_t i = 0; i < dialogText.size(); ++i) {
+    if (dialogText[i] != '|') {
+      line += dialogText[i];
+      continue;
     }
-    throw StartRefused{1, line};
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    while (i + 1 < dialogText.size() && (dialogText[i + 1] == ' ' || dialogText[i + 1] == '|')) ++i;
+    if (!line.empty()) line += ' ';
   }
+  return line;
+}
+
+void EndAfterError(SysopCommand& cmd, const char* title, const std::string& text) {
+  if (!cmd.console) throw StartRefused{1, OneLine(text)};
   ShowMessage(*cmd.console, title, text);
   AdminPause(cmd, 3000);
   throw ProgramEnd{0};

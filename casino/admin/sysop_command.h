@@ -80,8 +80,9 @@ struct InstallAnswers {
   bool VersionInName = false;
 };
 // The program's own path as TARN's entry holds it: a refusal naming the
-// path and the character TARN or a shell would split or read it at, or
-// empty. Directories typed for the entry are held to the same rule.
+// path and the character TARN or a shell would split or read it at (a
+// dialog's text), or empty. Directories typed for the entry are held to the
+// same rule.
 std::string EntryPathRefusal(const std::string& path, const char* what);
 // INSTALL's files from its answers: a missing list, news file or editor's
 // start file made (told as the dialogs tell it), the list kept as
@@ -122,6 +123,8 @@ void Notify(SysopCommand& cmd, const char* title, const std::string& text);
 // One line on standard output from a script ("<path>: <what>"); nothing at
 // the console, whose dialogs tell it.
 void Report(SysopCommand& cmd, const std::string& path, const std::string& what);
+// A dialog's text as one line: each "|" break a blank.
+std::string OneLine(const std::string& dialogText);
 // A planned end on an error: at the console its dialog, a 3-second wait
 // and exit code 0; from a script the text as one line and exit code 1.
 [[noreturn]] void EndAfterError(SysopCommand& cmd, const char* title, const std::string& text);
