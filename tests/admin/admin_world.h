@@ -54,6 +54,19 @@ struct AdminWorld {
     return outcome.ExitCode;
   }
 
+  // TGCASINO word args from a script, refused: the line said, exit code 1,
+  // nothing printed and every file as before.
+  void ExpectRefused(const std::string& word, const std::vector<std::string>& args,
+                     const std::string& said, const std::map<std::string, std::string>& before) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    std::vector<std::string> line = {word};
+    line.insert(line.end(), args.begin(), args.end());
+    EXPECT_EQ(RunLine(line), 1);
+    EXPECT_EQ(ErrorLines, std::vector<std::string>{"TGCASINO: " + said});
+    EXPECT_EQ(Printed, "");
+    EXPECT_EQ(Files(), before);
+  }
+
   // Every file of both directories by name, with its bytes.
   std::map<std::string, std::string> Files() const {
     std::map<std::string, std::string> files;

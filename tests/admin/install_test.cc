@@ -574,15 +574,7 @@ TEST(InstallFromAScript, ABadValueIsOneLineAndExitCodeOneWithNothingWritten) {
       {{"--tarn-dir", ok, "--yes", "/Pfast"},
        "/Pfast: the pause percentage must be a number of 0 or more, like /P50"},
   };
-  for (const auto& k : cases) {
-    SCOPED_TRACE(::testing::PrintToString(k.Args));
-    std::vector<std::string> args = {"INSTALL"};
-    args.insert(args.end(), k.Args.begin(), k.Args.end());
-    EXPECT_EQ(w.RunLine(args), 1);
-    EXPECT_EQ(w.ErrorLines, std::vector<std::string>{"TGCASINO: " + k.Said});
-    EXPECT_EQ(w.Printed, "");
-    EXPECT_EQ(w.Files(), before);
-  }
+  for (const auto& k : cases) w.ExpectRefused("INSTALL", k.Args, k.Said, before);
 }
 
 TEST(InstallFromAScript, HelpListsTheOptions) {

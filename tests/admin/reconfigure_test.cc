@@ -349,15 +349,7 @@ TEST(ConfigFromAScript, ABadValueIsOneLineAndExitCodeOneWithNothingWritten) {
       {{"--show=yes"}, "--show takes no value"},
       {{"--bbs"}, "--bbs needs a value"},
   };
-  for (const auto& k : cases) {
-    SCOPED_TRACE(::testing::PrintToString(k.Args));
-    std::vector<std::string> args = {"CONFIG"};
-    args.insert(args.end(), k.Args.begin(), k.Args.end());
-    EXPECT_EQ(w.RunLine(args), 1);
-    EXPECT_EQ(w.ErrorLines, std::vector<std::string>{"TGCASINO: " + k.Said});
-    EXPECT_EQ(w.Printed, "");
-    EXPECT_EQ(w.Files(), before);
-  }
+  for (const auto& k : cases) w.ExpectRefused("CONFIG", k.Args, k.Said, before);
 }
 
 TEST(ConfigFromAScript, AMissingConfigurationIsOneLineAndExitCodeOne) {
