@@ -123,8 +123,9 @@ void WriteInstallation(SysopCommand& cmd, const InstallAnswers& answers,
   StartInstall(cmd, answers, listName);
   const CasinoConfig& k = v.Config;
   // A directory this user cannot write in is told before anything is
-  // written in any of them.
-  for (const std::string& directory : {k.HostDirectory, k.ModuleDirectory, v.ProgramDirectory}) {
+  // written in either. (The program's own is written in only for a missing
+  // TGCEDIT.CFG, which comes before the entry.)
+  for (const std::string& directory : {k.HostDirectory, k.ModuleDirectory}) {
     if (int code = DirectoryWriteError(disk, directory)) ThrowIoError(code, directory, "write in");
   }
 
