@@ -1,7 +1,7 @@
 #include "casino/admin/sysop_command.h"
 
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "casino/admin/admin_files.h"
