@@ -39,7 +39,7 @@ const auto SlotMenuDrawn = bench::PromptDrawn("Choose a Slot Menu option");
 std::unique_ptr<bench::RealVisit> Visit(const std::string& root, bool coalesce, Line line) {
   SampleWorld w = MakeSampleWorld(root, TGC_BINARY_DIR "/TGCASINO");
   WriteSampleInfo(w, 1, 0, false);
-  return std::make_unique<bench::RealVisit>(bench::VisitStart{w.Program, w.TarnDir, 1, line, coalesce, {}});
+  return std::make_unique<bench::RealVisit>(bench::VisitStart{w.Program, w.TarnDir, 1, line, coalesce, {}, {}});
 }
 
 double Median(std::vector<double> v) {

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     const SampleWorld& w = worlds.back().World;
     WriteHostInfo(w.TarnDir, LoadVisit(worlds.back(), node));
     visits.push_back(std::make_unique<bench::RealVisit>(
-        bench::VisitStart{w.Program, w.TarnDir, node, bench::Line::Telnet, true, {}}));
+        bench::VisitStart{w.Program, w.TarnDir, node, bench::Line::Telnet, true, {}, {}}));
     visits.back()->ToTheHall();
   }
   double startSeconds = bench::MsSince(started) / 1000;

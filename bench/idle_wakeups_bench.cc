@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     SampleWorld w = MakeSampleWorld(root + "/" + std::to_string(visits.size()) + "/", program);
     WriteSampleInfo(w, 1, 0, line == bench::Line::Local);
     visits.push_back(std::make_unique<bench::RealVisit>(
-        bench::VisitStart{w.Program, w.TarnDir, 1, line, true, {}}));
+        bench::VisitStart{w.Program, w.TarnDir, 1, line, true, {}, {}}));
     visits.back()->ToTheHall();
   }
   // Settled at the prompt: what was drawn has left, nothing is pending.

@@ -115,6 +115,7 @@ struct VisitStart {
   Line On = Line::Telnet;
   bool Coalesce = true;               // false: TGC_BENCH_NO_COALESCING=1
   std::vector<std::string> Prefix;    // run under this, e.g. strace and its options
+  std::vector<std::string> Extra;     // words after the module's own
 };
 
 // The program on one end of the line, the bench on the other. Ended with
@@ -124,6 +125,7 @@ class RealVisit {
   explicit RealVisit(const VisitStart& s) {
     std::vector<std::string> args = s.Prefix;
     args.insert(args.end(), {s.Program, "/N" + std::to_string(s.Node), "/G" + s.TarnDir, "/P0"});
+    args.insert(args.end(), s.Extra.begin(), s.Extra.end());
     switch (s.On) {
       case Line::Local:
         args.push_back("/L");

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     WriteSampleInfo(w, 1, 0, false);
     std::vector<std::string> strace = {"strace", "-f", "-qq", "-y", "-o", tracePath};
     bench::RealVisit v({w.Program, w.TarnDir, 1, bench::Line::Telnet, true,
-                        traced ? strace : std::vector<std::string>{}});
+                        traced ? strace : std::vector<std::string>{}, {}});
     v.ToTheHall();
     const auto bank = bench::TextDrawn("ATM Service:");
     const auto slots = bench::PromptDrawn("Choose a Slot Menu option");
