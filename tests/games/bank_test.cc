@@ -92,7 +92,7 @@ const std::vector<BankCase> Cases = {
 
 class BankTransfer : public ::testing::TestWithParam<BankCase> {};
 
-TEST_P(BankTransfer, MovesGoldOnlyWhenAllowedAndWritesOnlyTheGoldFields) {
+TEST_P(BankTransfer, MovesOnlyAllowedGold) {
   const BankCase& k = GetParam();
   ServiceWorld w;
   w.Host(AtGoldInHand, 4, k.hand);

@@ -88,7 +88,7 @@ std::vector<Event> Events() {
 
 class SmithEvent : public ::testing::TestWithParam<Event> {};
 
-TEST_P(SmithEvent, GivesThePointsSettlesThePriceAndWritesOnlyThose) {
+TEST_P(SmithEvent, PointsAndPrice) {
   const Event& e = GetParam();
   const bool weapon = e.smith == Weapon;
   const uint32_t at = weapon ? AtStrength : AtDefence;
