@@ -9,6 +9,7 @@
 #include "common/screen.h"
 #include "editor/editor_config.h"
 #include "editor/record_access.h"
+#include "platform/system/ascii.h"
 #include "platform/system/program_end.h"
 
 namespace {
