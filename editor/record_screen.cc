@@ -110,7 +110,7 @@ void EndOnEmptyDayBook(Editor& e) {
   ShowLine(s, "  `!there is nothing to edit yet.");
   ShowLine(s, " ");
   ShowLine(s, "  `0TGCEDIT `!read this file: ");
-  ShowLine(s, "    `$" + ResolveName(*e.disk, DatabasePath(e)));
+  ShowLine(s, "    `$" + WithControlBytesBlanked(ResolveName(*e.disk, DatabasePath(e))));
   ShowLine(s, " ");
   ShowLine(s, "  `!Terminating `0TGCEDIT `!after 3 seconds delay.  ");
   WaitSeconds(e, 3);

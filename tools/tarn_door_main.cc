@@ -35,6 +35,7 @@
 #include "casino/records/tarn_files.h"
 #include "common/paths.h"
 #include "common/text_files.h"
+#include "platform/system/ascii.h"
 #include "tools/bbs_door.h"
 
 namespace {
@@ -204,7 +205,9 @@ int main(int argc, char** argv) {
   } catch (const Usage& e) {
     std::fprintf(stderr, "tarn_door: %s\n%s", e.what(), UsageText);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "tarn_door: %s\n", e.what());
+    // The line may quote the drop file's names: they reach the terminal as
+    // text.
+    std::fprintf(stderr, "tarn_door: %s\n", WithControlBytesBlanked(e.what()).c_str());
   }
   return 1;
 }

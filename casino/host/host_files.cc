@@ -11,6 +11,7 @@
 #include "common/record_files.h"
 #include "common/text_files.h"
 #include "platform/system/program_end.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void ReadNodeInfoFile(Casino& c) {
     std::string message = "Error1 opening " + path + " File, screaching to program halt!";
     if (c.screen.out) FatalError(c.screen, message);
     // Before the kit is open the console is the only screen there is.
-    std::fprintf(stderr, "ERROR: %s\n", message.c_str());
+    std::fprintf(stderr, "ERROR: %s\n", WithControlBytesBlanked(message).c_str());
     throw ProgramEnd{0, message};
   }
   std::vector<std::string> lines = ReadTextLines(*c.disk, path);
@@ -119,8 +120,9 @@ std::string FindSpouseName(Casino& c) {
 void WriteOutFile(Casino& c, const std::string& location) {
   std::string path = OutFilePath(c);
   FileLock lock(LockClock(c), path);
-  WriteTextLinesAtomically(*c.disk, path,
-                           {location, " ", "  OUT file in use by warrior:  " + c.Host.Player.Name});
+  // One line of TARN's file, whatever the name holds.
+  std::string warrior = WithControlBytesBlanked(c.Host.Player.Name);
+  WriteTextLinesAtomically(*c.disk, path, {location, " ", "  OUT file in use by warrior:  " + warrior});
 }
 
 void WriteNodeInfo(Casino& c) {

@@ -177,7 +177,7 @@ ProgramOutcome RunToEnd(Casino& c, const std::function<void()>& body) {
     }
     for (const ExitStepFailure& f : RunExitChain(c.exits)) {
       LogForSysop(c, f.Text);
-      std::fprintf(stderr, "TGCASINO: %s\n", f.Text.c_str());
+      std::fprintf(stderr, "TGCASINO: %s\n", WithControlBytesBlanked(f.Text).c_str());
     }
     throw;
   }
@@ -198,7 +198,10 @@ int RunProgram(Casino& c, const std::string& programPath, const std::vector<std:
   });
   DetachDoor(c.screen);
   door.reset();  // gives the terminal back before the error lines
-  for (const std::string& line : outcome.ErrorLines) std::fprintf(stderr, "%s\n", line.c_str());
+  // A line may quote a damaged file or a command line: it reaches the
+  // terminal as text.
+  for (const std::string& line : outcome.ErrorLines)
+    std::fprintf(stderr, "%s\n", WithControlBytesBlanked(line).c_str());
   std::fflush(stderr);
   return outcome.ExitCode;
 }

@@ -14,6 +14,7 @@
 #include "common/module_files.h"
 #include "common/output.h"
 #include "common/screen.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ constexpr const char* StatsCheckLine =
     for (std::string line : {"  ERROR: " + std::string(e.what()),
                              std::string("  Terminating IGM execution immediately.  Returning to TARN. "),
                              std::string(" ")}) {
-      out.Write(line);
+      out.Write(WithControlBytesBlanked(line));
       out.NewLine();
     }
     DelayMs(c.screen, 4000);
