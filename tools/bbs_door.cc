@@ -9,6 +9,7 @@
 #include "common/paths.h"
 #include "common/record_files.h"
 #include "common/text_files.h"
+#include "platform/system/ascii.h"
 #include "tools/host_sim.h"
 
 namespace {
@@ -29,7 +30,7 @@ int32_t Number(const std::vector<std::string>& lines, size_t n, const std::strin
   int32_t value = 0;
   if (!ParseWholeInteger(Line(lines, n), value))
     throw DropFileError(path + " line " + std::to_string(n) + " (" + what + "): \"" +
-                        Line(lines, n) + "\" is not a number");
+                        WithControlBytesBlanked(Line(lines, n)) + "\" is not a number");
   return value;
 }
 

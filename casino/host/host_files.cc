@@ -41,8 +41,10 @@ int32_t MarriageRecord(Casino& c, const std::string& path) {
   if (from == std::string::npos) return 0;
   size_t to = first.find_last_not_of(" \t");
   int32_t value = 0;
+  // The quote is blanked here already: an exception's text ends at a NUL.
   if (!ParseWholeInteger(first.substr(from, to - from + 1), value))
-    throw IoError(InvalidNumberCode, path, "invalid numeric format in " + path + ": \"" + first + "\"");
+    throw IoError(InvalidNumberCode, path,
+                  "invalid numeric format in " + path + ": \"" + WithControlBytesBlanked(first) + "\"");
   return value;
 }
 
