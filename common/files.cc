@@ -137,6 +137,23 @@ bool CopyFile(FileSystem& disk, const std::string& source, const std::string& ta
   return code == 0;
 }
 
+std::string PlantedLinkReason(FileSystem& disk, const std::string& path) {
+  FileStatus st;
+  if (disk.LinkStatus(path, st) != 0) return "";
+  if (st.SymbolicLink) return "is a symbolic link";
+  if (st.Type == FileType::Regular && st.Links > 1)
+    return "has " + std::to_string(st.Links) + " hard links";
+  return "";
+}
+
+void ThrowOpenError(FileSystem& disk, int code, const std::string& path, const std::string& action) {
+  std::string reason;
+  if (code == ELOOP || code == EMLINK) reason = PlantedLinkReason(disk, path);
+  if (code == ENOENT && PlantedLinkReason(disk, path) == "is a symbolic link")
+    reason = "is a symbolic link to a missing file";
+  ThrowIoError(code, path, action, reason);
+}
+
 int FileWriteError(FileSystem& disk, const std::string& name) {
   OpenFile file;
   return disk.Open(ResolveName(disk, name), OpenMode::WriteCheck, file);

@@ -185,6 +185,8 @@ ProgramOutcome RunToEnd(Casino& c, const std::function<void()>& body) {
   // write) is as much a failure as one before them: TARN must not read
   // success from it.
   for (const ExitStepFailure& f : RunExitChain(c.exits)) fail(f.Code, f.Text);
+  // Said, never counted: the log never turns into an error of its own.
+  if (!c.LogRefused.empty()) outcome.ErrorLines.push_back("TGCASINO: " + c.LogRefused);
   return outcome;
 }
 

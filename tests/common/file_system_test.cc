@@ -129,6 +129,53 @@ TEST(SystemFileSystem, NamesAreListedRenamedLinkedAndRemoved) {
   EXPECT_EQ(disk.CheckWriteAccess(dir.file("NODIR")), ENOENT);
 }
 
+// A file written where it lies is never reached through a link planted at
+// its name: a symbolic link (pointing at a file or at nothing) is ELOOP, a
+// second name of the file EMLINK, and the other file is neither written
+// nor made. Reading follows links; a new file never opens over one; the
+// directories on the way may be links.
+TEST(SystemFileSystem, FilesWrittenWhereTheyLieRefuseAPlantedLink) {
+  TempDir dir, elsewhere;
+  WriteBytes(elsewhere.file("VICTIM"), "victim");
+  fs::create_symlink(elsewhere.file("VICTIM"), dir.file("LINK.DAT"));
+  fs::create_symlink(elsewhere.file("NOTHING"), dir.file("DANGLING.DAT"));
+  fs::create_hard_link(elsewhere.file("VICTIM"), dir.file("SECOND.DAT"));
+  fs::create_directory_symlink(dir.path(), elsewhere.file("dirlink"));
+  WriteBytes(dir.file("PLAIN.DAT"), "plain");
+  const struct {
+    const char* name;
+    int error;
+  } names[] = {{"LINK.DAT", ELOOP}, {"DANGLING.DAT", ELOOP}, {"SECOND.DAT", EMLINK}, {"PLAIN.DAT", 0}};
+  for (OpenMode mode : {OpenMode::WriteCheck, OpenMode::WriteInPlace, OpenMode::Append}) {
+    for (const auto& k : names) {
+      OpenFile file;
+      EXPECT_EQ(disk.Open(dir.file(k.name), mode, file), k.error) << k.name << " mode " << int(mode);
+      EXPECT_EQ(file.Fd.Valid(), k.error == 0) << k.name;
+      if (k.error == 0) EXPECT_EQ(WriteWhole(disk, file, "!"), 0);
+    }
+    OpenFile through;
+    EXPECT_EQ(disk.Open(elsewhere.file("dirlink/PLAIN.DAT"), mode, through), 0) << int(mode);
+  }
+  EXPECT_EQ(ReadBytes(elsewhere.file("VICTIM")), "victim");
+  EXPECT_FALSE(fs::exists(elsewhere.file("NOTHING")));
+  EXPECT_EQ(ReadBytes(dir.file("PLAIN.DAT")), "!lain!") << "written at 0, at 0, then at the end";
+  OpenFile file;
+  EXPECT_EQ(disk.Open(dir.file("LINK.DAT"), OpenMode::Read, file), 0);
+  EXPECT_EQ(disk.Open(dir.file("SECOND.DAT"), OpenMode::Look, file), 0);
+  EXPECT_EQ(disk.Open(dir.file("DANGLING.DAT"), OpenMode::CreateNew, file), EEXIST);
+  EXPECT_FALSE(fs::exists(elsewhere.file("NOTHING")));
+
+  FileStatus st;
+  ASSERT_EQ(disk.LinkStatus(dir.file("LINK.DAT"), st), 0);
+  EXPECT_TRUE(st.SymbolicLink);
+  ASSERT_EQ(disk.LinkStatus(dir.file("SECOND.DAT"), st), 0);
+  EXPECT_FALSE(st.SymbolicLink);
+  EXPECT_EQ(st.Links, 2u);
+  ASSERT_EQ(disk.Status(dir.file("LINK.DAT"), st), 0);
+  EXPECT_FALSE(st.SymbolicLink) << "Status follows the link";
+  EXPECT_EQ(st.Links, 2u);
+}
+
 TEST(SystemFileSystem, ATemporaryFileIsMadeBesideItsTargetUnderAFreshName) {
   TempDir dir;
   OpenFile first, second;

@@ -242,3 +242,74 @@ TEST(CopyFile, ASyncOrCloseThatFailsLeavesNoTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+// A refused link is told in words a sysop can act on, the error number
+// kept; every other failure keeps the system's words.
+TEST(ThrowOpenError, TellsAPlantedLinkForWhatItIs) {
+  TempDir dir, elsewhere;
+  WriteBytes(elsewhere.file("VICTIM"), "victim");
+  fs::create_symlink(elsewhere.file("VICTIM"), dir.file("LINK.DAT"));
+  fs::create_symlink(elsewhere.file("NOTHING"), dir.file("DANGLING.DAT"));
+  fs::create_hard_link(elsewhere.file("VICTIM"), dir.file("SECOND.DAT"));
+  fs::create_hard_link(elsewhere.file("VICTIM"), dir.file("THIRD.DAT"));
+  WriteBytes(dir.file("PLAIN.DAT"), "plain");
+  const struct {
+    const char* name;
+    int code;
+    const char* reason;
+  } cases[] = {
+      {"LINK.DAT", ELOOP, "is a symbolic link"},
+      {"DANGLING.DAT", ELOOP, "is a symbolic link"},
+      {"DANGLING.DAT", ENOENT, "is a symbolic link to a missing file"},
+      {"SECOND.DAT", EMLINK, "has 3 hard links"},
+      {"PLAIN.DAT", EACCES, "Permission denied"},
+      {"NONE.DAT", ENOENT, "No such file or directory"},
+      {"LINK.DAT", EACCES, "Permission denied"},
+  };
+  for (const auto& k : cases) {
+    try {
+      ThrowOpenError(SystemFileSystem(), k.code, dir.file(k.name), "open");
+      ADD_FAILURE() << "no throw";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.Code, k.code);
+      EXPECT_EQ(e.Path, dir.file(k.name));
+      EXPECT_EQ(std::string(e.what()), "cannot open " + dir.file(k.name) + ": " + k.reason);
+    }
+  }
+  EXPECT_EQ(PlantedLinkReason(SystemFileSystem(), dir.file("PLAIN.DAT")), "");
+  EXPECT_EQ(PlantedLinkReason(SystemFileSystem(), dir.file("NONE.DAT")), "");
+  EXPECT_EQ(PlantedLinkReason(SystemFileSystem(), dir.str()), "") << "a directory has many names";
+}
+
+// What the module writes where it lies (records, appended lines) is
+// refused at a planted link, with the line that says so; the other file
+// keeps every byte.
+TEST(RecordFiles, AWriteIsRefusedAtAPlantedLinkAndTheOtherFileKeepsItsBytes) {
+  TempDir dir, elsewhere;
+  WriteBytes(elsewhere.file("VICTIM"), "0123456789");
+  fs::create_symlink(elsewhere.file("VICTIM"), dir.file("LINK.DAT"));
+  fs::create_hard_link(elsewhere.file("VICTIM"), dir.file("SECOND.DAT"));
+  fs::create_symlink(elsewhere.file("NOTHING"), dir.file("DANGLING.DAT"));
+  const struct {
+    const char* name;
+    int code;
+    const char* reason;
+  } cases[] = {{"LINK.DAT", ELOOP, "is a symbolic link"},
+               {"SECOND.DAT", EMLINK, "has 2 hard links"},
+               {"DANGLING.DAT", ELOOP, "is a symbolic link"}};
+  for (const auto& k : cases) {
+    try {
+      WriteRecord(SystemFileSystem(), dir.file(k.name), 1, "ab");
+      ADD_FAILURE() << k.name;
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.Code, k.code) << k.name;
+      EXPECT_EQ(std::string(e.what()), "cannot open " + dir.file(k.name) + ": " + k.reason);
+    }
+  }
+  EXPECT_EQ(ReadBytes(elsewhere.file("VICTIM")), "0123456789");
+  EXPECT_FALSE(fs::exists(elsewhere.file("NOTHING")));
+}
+
+}  // namespace
