@@ -60,7 +60,7 @@ bool FileOpenable(FileSystem& disk, const std::string& name) {
 uint64_t FileSize(FileSystem& disk, const std::string& name) {
   const std::string path = ResolveName(disk, name);
   FileStatus st;
-  if (int code = disk.Status(path, st)) ThrowIoError(code, path, "read the size of");
+  if (int code = disk.Status(path, st)) ThrowFileError(disk, code, path, "read the size of");
   return st.Size;
 }
 
@@ -146,7 +146,7 @@ std::string PlantedLinkReason(FileSystem& disk, const std::string& path) {
   return "";
 }
 
-void ThrowOpenError(FileSystem& disk, int code, const std::string& path, const std::string& action) {
+void ThrowFileError(FileSystem& disk, int code, const std::string& path, const std::string& action) {
   std::string reason;
   if (code == ELOOP || code == EMLINK) reason = PlantedLinkReason(disk, path);
   if (code == ENOENT && PlantedLinkReason(disk, path) == "is a symbolic link")

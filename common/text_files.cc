@@ -9,7 +9,7 @@
 std::string ReadWholeFile(FileSystem& disk, const std::string& name, uint64_t limit) {
   const std::string path = ResolveName(disk, name);
   OpenFile file;
-  if (int code = disk.Open(path, OpenMode::Read, file)) ThrowOpenError(disk, code, path, "open");
+  if (int code = disk.Open(path, OpenMode::Read, file)) ThrowFileError(disk, code, path, "open");
   std::string bytes;
   char block[65536];
   while (bytes.size() < limit) {

@@ -131,7 +131,7 @@ void AppendTextLine(FileSystem& disk, Clock& clock, const std::string& line,
   FileLock lock(clock, fileName);
   const std::string path = ResolveName(disk, fileName);
   OpenFile file;
-  if (int code = disk.Open(path, OpenMode::Append, file)) ThrowOpenError(disk, code, path, "open");
+  if (int code = disk.Open(path, OpenMode::Append, file)) ThrowFileError(disk, code, path, "open");
   std::string bytes = line + "\r\n";
   FileStatus st;
   if (int code = disk.OpenStatus(file, st)) ThrowIoError(code, path, "read");

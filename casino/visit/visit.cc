@@ -39,7 +39,7 @@ constexpr const char* StatsCheckLine =
 [[noreturn]] void RefuseUnwritable(Casino& c, int error, const std::string& path) {
   c.Host.Loaded = false;
   try {
-    ThrowOpenError(*c.disk, error, path, "write");
+    ThrowFileError(*c.disk, error, path, "write");
   } catch (const IoError& e) {
     // The caller sees why; the line also ends the program as every
     // input/output error does.

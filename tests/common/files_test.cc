@@ -247,7 +247,7 @@ namespace {
 
 // A refused link is told in words a sysop can act on, the error number
 // kept; every other failure keeps the system's words.
-TEST(ThrowOpenError, TellsAPlantedLinkForWhatItIs) {
+TEST(ThrowFileError, TellsAPlantedLinkForWhatItIs) {
   TempDir dir, elsewhere;
   WriteBytes(elsewhere.file("VICTIM"), "victim");
   fs::create_symlink(elsewhere.file("VICTIM"), dir.file("LINK.DAT"));
@@ -270,7 +270,7 @@ TEST(ThrowOpenError, TellsAPlantedLinkForWhatItIs) {
   };
   for (const auto& k : cases) {
     try {
-      ThrowOpenError(SystemFileSystem(), k.code, dir.file(k.name), "open");
+      ThrowFileError(SystemFileSystem(), k.code, dir.file(k.name), "open");
       ADD_FAILURE() << "no throw";
     } catch (const IoError& e) {
       EXPECT_EQ(e.Code, k.code);
