@@ -35,15 +35,16 @@ int32_t Number(const std::vector<std::string>& lines, size_t n, const std::strin
 }
 
 // A rate the BBS may leave empty or write with a suffix ("38400N81"): its
-// leading digits, or 0.
+// leading digits, or 0; one too large for 32 bits stops at their limit.
 int32_t Rate(const std::vector<std::string>& lines, size_t n) {
   std::string text = Line(lines, n);
-  int64_t value = 0;
+  int32_t value = 0;
   for (char c : text) {
-    if (c < '0' || c > '9' || value > INT32_MAX / 10) break;
+    if (c < '0' || c > '9') break;
+    if (value > (INT32_MAX - (c - '0')) / 10) return INT32_MAX;
     value = value * 10 + (c - '0');
   }
-  return static_cast<int32_t>(value);
+  return value;
 }
 
 bool IsDoor32Name(const std::string& path) {
