@@ -33,8 +33,11 @@ struct AdminWorld {
   // TGCASINO <word> on a fresh scripted console, one chunk a key; the exit
   // code as program entry would give it.
   int Run(const std::string& word, std::initializer_list<std::string> keys) {
+    return RunKeys(word, std::vector<std::string>(keys));
+  }
+  int RunKeys(const std::string& word, const std::vector<std::string>& keys) {
     sc = std::make_unique<ScriptedConsole>(clock, true);
-    sc->Type(keys);
+    for (const std::string& k : keys) sc->Type({k});
     ProgramOutcome outcome = RunToEnd(c, [&] { RunSysopCommand(c, sc->console(), {word}); });
     ErrorLines = outcome.ErrorLines;
     return outcome.ExitCode;

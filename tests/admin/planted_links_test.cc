@@ -48,13 +48,6 @@ struct InstalledWorld : AdminWorld {
       WriteBytes(Home + f, f);
     std::filesystem::create_directories(Elsewhere);
   }
-  int RunKeys(const std::string& word, const std::vector<std::string>& keys) {
-    sc = std::make_unique<ScriptedConsole>(clock, true);
-    for (const std::string& k : keys) sc->Type({k});
-    ProgramOutcome outcome = RunToEnd(c, [&] { RunSysopCommand(c, sc->console(), {word}); });
-    ErrorLines = outcome.ErrorLines;
-    return outcome.ExitCode;
-  }
   std::string Elsewhere = root.str() + "elsewhere/";
 };
 

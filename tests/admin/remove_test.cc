@@ -33,13 +33,6 @@ struct RemoveWorld : AdminWorld {
     keys.insert(keys.end(), cleanUp.begin(), cleanUp.end());
     return RunKeys("REMOVE", keys);
   }
-  int RunKeys(const std::string& word, const std::vector<std::string>& keys) {
-    sc = std::make_unique<ScriptedConsole>(clock, true);
-    for (const std::string& k : keys) sc->Type({k});
-    ProgramOutcome outcome = RunToEnd(c, [&] { RunSysopCommand(c, sc->console(), {word}); });
-    ErrorLines = outcome.ErrorLines;
-    return outcome.ExitCode;
-  }
 };
 
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {

@@ -3,6 +3,7 @@
 #include "common/file_system.h"
 #include "common/owners.h"
 #include "tests/support/fakes.h"
+#include "tests/support/planted_link.h"
 
 #include <sys/stat.h>
 
@@ -136,44 +137,42 @@ TEST(SystemFileSystem, NamesAreListedRenamedLinkedAndRemoved) {
 // directories on the way may be links.
 TEST(SystemFileSystem, FilesWrittenWhereTheyLieRefuseAPlantedLink) {
   TempDir dir, elsewhere;
-  WriteBytes(elsewhere.file("VICTIM"), "victim");
-  fs::create_symlink(elsewhere.file("VICTIM"), dir.file("LINK.DAT"));
-  fs::create_symlink(elsewhere.file("NOTHING"), dir.file("DANGLING.DAT"));
-  fs::create_hard_link(elsewhere.file("VICTIM"), dir.file("SECOND.DAT"));
+  const PlantedLink links[] = {
+      PlantLink(dir.file("LINK.DAT"), elsewhere.str(), Plant::SymbolicLink),
+      PlantLink(dir.file("DANGLING.DAT"), elsewhere.str(), Plant::DanglingLink),
+      PlantLink(dir.file("SECOND.DAT"), elsewhere.str(), Plant::HardLink),
+  };
   fs::create_directory_symlink(dir.path(), elsewhere.file("dirlink"));
   WriteBytes(dir.file("PLAIN.DAT"), "plain");
-  const struct {
-    const char* name;
-    int error;
-  } names[] = {{"LINK.DAT", ELOOP}, {"DANGLING.DAT", ELOOP}, {"SECOND.DAT", EMLINK}, {"PLAIN.DAT", 0}};
   for (OpenMode mode : {OpenMode::WriteCheck, OpenMode::WriteInPlace, OpenMode::Append}) {
-    for (const auto& k : names) {
+    for (const PlantedLink& link : links) {
       OpenFile file;
-      EXPECT_EQ(disk.Open(dir.file(k.name), mode, file), k.error) << k.name << " mode " << int(mode);
-      EXPECT_EQ(file.Fd.Valid(), k.error == 0) << k.name;
-      if (k.error == 0) EXPECT_EQ(WriteWhole(disk, file, "!"), 0);
+      EXPECT_EQ(disk.Open(link.Path, mode, file), link.Kind == Plant::HardLink ? EMLINK : ELOOP)
+          << NameOf(link.Kind) << " mode " << int(mode);
+      EXPECT_FALSE(file.Fd.Valid());
     }
-    OpenFile through;
+    OpenFile plain, through;
+    ASSERT_EQ(disk.Open(dir.file("PLAIN.DAT"), mode, plain), 0) << int(mode);
+    EXPECT_EQ(WriteWhole(disk, plain, "!"), 0);
     EXPECT_EQ(disk.Open(elsewhere.file("dirlink/PLAIN.DAT"), mode, through), 0) << int(mode);
   }
-  EXPECT_EQ(ReadBytes(elsewhere.file("VICTIM")), "victim");
-  EXPECT_FALSE(fs::exists(elsewhere.file("NOTHING")));
+  for (const PlantedLink& link : links) EXPECT_TRUE(VictimUntouched(link)) << NameOf(link.Kind);
   EXPECT_EQ(ReadBytes(dir.file("PLAIN.DAT")), "!lain!") << "written at 0, at 0, then at the end";
   OpenFile file;
-  EXPECT_EQ(disk.Open(dir.file("LINK.DAT"), OpenMode::Read, file), 0);
-  EXPECT_EQ(disk.Open(dir.file("SECOND.DAT"), OpenMode::Look, file), 0);
-  EXPECT_EQ(disk.Open(dir.file("DANGLING.DAT"), OpenMode::CreateNew, file), EEXIST);
-  EXPECT_FALSE(fs::exists(elsewhere.file("NOTHING")));
+  EXPECT_EQ(disk.Open(links[0].Path, OpenMode::Read, file), 0);
+  EXPECT_EQ(disk.Open(links[2].Path, OpenMode::Look, file), 0);
+  EXPECT_EQ(disk.Open(links[1].Path, OpenMode::CreateNew, file), EEXIST);
+  EXPECT_TRUE(VictimUntouched(links[1]));
 
   FileStatus st;
-  ASSERT_EQ(disk.LinkStatus(dir.file("LINK.DAT"), st), 0);
+  ASSERT_EQ(disk.LinkStatus(links[0].Path, st), 0);
   EXPECT_TRUE(st.SymbolicLink);
-  ASSERT_EQ(disk.LinkStatus(dir.file("SECOND.DAT"), st), 0);
+  ASSERT_EQ(disk.LinkStatus(links[2].Path, st), 0);
   EXPECT_FALSE(st.SymbolicLink);
   EXPECT_EQ(st.Links, 2u);
-  ASSERT_EQ(disk.Status(dir.file("LINK.DAT"), st), 0);
+  ASSERT_EQ(disk.Status(links[0].Path, st), 0);
   EXPECT_FALSE(st.SymbolicLink) << "Status follows the link";
-  EXPECT_EQ(st.Links, 2u);
+  EXPECT_EQ(st.Links, 1u);
 }
 
 TEST(SystemFileSystem, ATemporaryFileIsMadeBesideItsTargetUnderAFreshName) {

@@ -4,6 +4,7 @@
 #include "platform/system/program_end.h"
 #include "tests/common/disk_test_helpers.h"
 #include "tests/support/fakes.h"
+#include "tests/support/planted_link.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -249,11 +250,10 @@ namespace {
 // kept; every other failure keeps the system's words.
 TEST(ThrowFileError, TellsAPlantedLinkForWhatItIs) {
   TempDir dir, elsewhere;
-  WriteBytes(elsewhere.file("VICTIM"), "victim");
-  fs::create_symlink(elsewhere.file("VICTIM"), dir.file("LINK.DAT"));
-  fs::create_symlink(elsewhere.file("NOTHING"), dir.file("DANGLING.DAT"));
-  fs::create_hard_link(elsewhere.file("VICTIM"), dir.file("SECOND.DAT"));
-  fs::create_hard_link(elsewhere.file("VICTIM"), dir.file("THIRD.DAT"));
+  PlantedLink second = PlantLink(dir.file("SECOND.DAT"), elsewhere.str(), Plant::HardLink);
+  fs::create_hard_link(second.Victim, dir.file("THIRD.DAT"));
+  PlantLink(dir.file("LINK.DAT"), elsewhere.str(), Plant::SymbolicLink);
+  PlantLink(dir.file("DANGLING.DAT"), elsewhere.str(), Plant::DanglingLink);
   WriteBytes(dir.file("PLAIN.DAT"), "plain");
   const struct {
     const char* name;
@@ -288,28 +288,18 @@ TEST(ThrowFileError, TellsAPlantedLinkForWhatItIs) {
 // keeps every byte.
 TEST(RecordFiles, AWriteIsRefusedAtAPlantedLinkAndTheOtherFileKeepsItsBytes) {
   TempDir dir, elsewhere;
-  WriteBytes(elsewhere.file("VICTIM"), "0123456789");
-  fs::create_symlink(elsewhere.file("VICTIM"), dir.file("LINK.DAT"));
-  fs::create_hard_link(elsewhere.file("VICTIM"), dir.file("SECOND.DAT"));
-  fs::create_symlink(elsewhere.file("NOTHING"), dir.file("DANGLING.DAT"));
-  const struct {
-    const char* name;
-    int code;
-    const char* reason;
-  } cases[] = {{"LINK.DAT", ELOOP, "is a symbolic link"},
-               {"SECOND.DAT", EMLINK, "has 2 hard links"},
-               {"DANGLING.DAT", ELOOP, "is a symbolic link"}};
-  for (const auto& k : cases) {
+  for (Plant plant : AllPlants) {
+    PlantedLink link = PlantLink(dir.file("TGCPLAY.DAT"), elsewhere.str(), plant);
+    const std::string reason = plant == Plant::HardLink ? "has 2 hard links" : "is a symbolic link";
     try {
-      WriteRecord(SystemFileSystem(), dir.file(k.name), 1, "ab");
-      ADD_FAILURE() << k.name;
+      WriteRecord(SystemFileSystem(), link.Path, 1, "ab");
+      ADD_FAILURE() << NameOf(plant);
     } catch (const IoError& e) {
-      EXPECT_EQ(e.Code, k.code) << k.name;
-      EXPECT_EQ(std::string(e.what()), "cannot open " + dir.file(k.name) + ": " + k.reason);
+      EXPECT_EQ(e.Code, plant == Plant::HardLink ? EMLINK : ELOOP) << NameOf(plant);
+      EXPECT_EQ(std::string(e.what()), "cannot open " + link.Path + ": " + reason);
     }
+    EXPECT_TRUE(VictimUntouched(link)) << NameOf(plant);
   }
-  EXPECT_EQ(ReadBytes(elsewhere.file("VICTIM")), "0123456789");
-  EXPECT_FALSE(fs::exists(elsewhere.file("NOTHING")));
 }
 
 }  // namespace

@@ -143,47 +143,40 @@ void PutDayBook(const ProgramWorld& world, const std::string& name) {
   WriteBytes(world.Module("TGCPLAY.DAT"), EncodeCasinoPlayer(p));
 }
 
-TEST(ControlBytes, OfTheDayBookReachReportsOnATerminalAndTheFileAsStandIns) {
-  for (const Payload& k : kPayloads) {
-    SCOPED_TRACE(k.what);
-    ProgramWorld world;
-    PutDayBook(world, "`!" + Marked(k.bytes));
-    PtyOptions options;
-    options.Utf8 = true;
+// REPORT of that day book, on a terminal or into a pipe (a cron job's mail).
+Finished Report(const ProgramWorld& world, bool onTerminal) {
+  PtyOptions options;
+  options.Utf8 = true;
+  if (onTerminal) {
     PtyRun run(world.w.Program, {"REPORT", "/P0"}, options);
-    ASSERT_TRUE(run.Started());
-    Finished f = run.Finish();
-    EXPECT_EQ(f.exitCode, 0) << f.output;
-    ExpectShownNotObeyed(f.output, k, true, '?');
-
-    // TGCUSAGE.TXT: every line whole, the name's colour codes kept, no
-    // control byte but the line ends.
-    std::string report = ReadBytes(world.Module("TGCUSAGE.TXT"));
-    std::string lineEnds = report;
-    for (size_t at = 0; (at = lineEnds.find("\r\n", at)) != std::string::npos;)
-      lineEnds.replace(at, 2, "");
-    ExpectShownNotObeyed(lineEnds, k, false, '?');
-    EXPECT_EQ(std::count_if(lineEnds.begin(), lineEnds.end(),
-                            [](char ch) { return static_cast<unsigned char>(ch) < 32 || ch == 127; }),
-              0);
-    EXPECT_EQ(ReadTextLines(SystemFileSystem(), world.Module("TGCUSAGE.TXT")).size(), 20u);
-    EXPECT_NE(report.find("`!Bo"), std::string::npos);
+    return run.Finish();
   }
+  PipeRun run(world.w.Program, {"REPORT", "/P0"}, options);
+  return run.Finish();
 }
 
-TEST(ControlBytes, OfTheDayBookReachAReportIntoAPipeAsStandIns) {
+TEST(ControlBytes, OfTheDayBookReachReportsOnATerminalIntoAPipeAndTheFileAsStandIns) {
   for (const Payload& k : kPayloads) {
-    SCOPED_TRACE(k.what);
-    ProgramWorld world;
-    PutDayBook(world, "`!" + Marked(k.bytes));
-    PtyOptions options;
-    options.Utf8 = true;
-    PipeRun run(world.w.Program, {"REPORT", "/P0"}, options);
-    ASSERT_TRUE(run.Started());
-    Finished f = run.Finish();
-    EXPECT_EQ(f.exitCode, 0) << f.output;
-    ExpectShownNotObeyed(f.output, k, true, '?');
-    EXPECT_EQ(f.output.find('\x1b'), std::string::npos) << f.output;
+    for (bool onTerminal : {true, false}) {
+      SCOPED_TRACE(std::string(k.what) + (onTerminal ? " on a terminal" : " into a pipe"));
+      ProgramWorld world;
+      PutDayBook(world, "`!" + Marked(k.bytes));
+      Finished f = Report(world, onTerminal);
+      EXPECT_EQ(f.exitCode, 0) << f.output;
+      ExpectShownNotObeyed(f.output, k, true, '?');
+      if (!onTerminal) EXPECT_EQ(f.output.find('\x1b'), std::string::npos) << f.output;
+
+      // TGCUSAGE.TXT: every line whole, the name's colour codes kept, no
+      // control byte but the line ends.
+      std::string report = ReadBytes(world.Module("TGCUSAGE.TXT"));
+      std::string lineEnds = report;
+      for (size_t at = 0; (at = lineEnds.find("\r\n", at)) != std::string::npos;)
+        lineEnds.replace(at, 2, "");
+      ExpectShownNotObeyed(lineEnds, k, false, '?');
+      EXPECT_EQ(ControlBytesIn(lineEnds), "");
+      EXPECT_EQ(ReadTextLines(SystemFileSystem(), world.Module("TGCUSAGE.TXT")).size(), 20u);
+      EXPECT_NE(report.find("`!Bo"), std::string::npos);
+    }
   }
 }
 

@@ -24,6 +24,8 @@ PlantedLink PlantLink(const std::string& path, const std::string& victimDir, Pla
   if (kind != Plant::DanglingLink) {
     link.VictimBytes = fs::exists(path) ? ReadBytes(path) : "victim\r\n";
     WriteBytes(link.Victim, link.VictimBytes);
+  } else {
+    fs::remove(link.Victim, ignored);
   }
   fs::remove(path, ignored);
   if (kind == Plant::HardLink)
