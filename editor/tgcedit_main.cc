@@ -16,6 +16,10 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   EditorOptions options = ParseEditorOptions(args);
+  if (options.ShowHelp) {
+    std::fputs(EditorUsage(), stdout);
+    return 0;
+  }
   if (!options.Mistake.empty()) {
     std::fprintf(stderr, "TGCEDIT: %s\n", options.Mistake.c_str());
     return 1;
@@ -24,6 +28,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "TGCEDIT needs a terminal: run it at the console of the BBS machine, with its "
                  "keyboard and screen.\n");
+    return 1;
+  }
+  // The record screen and the dialogs wrap into garbage on a smaller one.
+  std::string tooSmall = ConsoleSizeRefusal("TGCEDIT");
+  if (!tooSmall.empty()) {
+    std::fprintf(stderr, "TGCEDIT: %s\n", tooSmall.c_str());
     return 1;
   }
   int code = 0;

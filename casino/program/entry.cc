@@ -56,7 +56,7 @@ void DispatchCommand(Casino& c, const std::vector<std::string>& args, const Door
   }
   if (args.empty()) ShowCommandUsage(c);
   if (!args.empty() && FindSysopCommand(args.front().c_str())) {
-    RunSysopCommandAtConsole(c, args);
+    RunSysopCommandLine(c, args);
     return;
   }
   if (word == "REPORT") {

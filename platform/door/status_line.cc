@@ -54,12 +54,12 @@ std::string StatusLineBytes(const std::string& text, int row, bool utf8) {
          "\x1b" "8";
 }
 
-LocalFit FitLocalTerminal(int columns, int rows) {
+LocalFit FitLocalTerminal(int columns, int rows, const std::string& needing) {
   columns = columns > 0 ? columns : kScreenColumns;
   rows = rows > 0 ? rows : kScreenRows;
   if (columns >= kScreenColumns && rows >= kSmallestRows) return {std::min(rows, kScreenRows), ""};
   return {kScreenRows, "This terminal has " + std::to_string(columns) + " columns and " +
-                           std::to_string(rows) + " rows; a visit needs at least " +
+                           std::to_string(rows) + " rows; " + needing + " needs at least " +
                            std::to_string(kScreenColumns) + " columns and " +
                            std::to_string(kSmallestRows) + " rows."};
 }

@@ -86,7 +86,7 @@ const PlantCase kCases[] = {
     {"INSTALL", Install, "LOGNOW.TXT", true, kRefusedLink, kRefusedLink, kRefusedNames},
     {"REMOVE", Remove, "LOGNOW.TXT", true, kRefusedLink, kRefusedLink, kRefusedNames},
     // Replaced whole through a temporary file and a rename.
-    {"INSTALL", Install, "CASINO.DAT", false, kReplaced, kReplaced, kReplaced},
+    {"INSTALL", Install, "CASINO.DAT", false, kReplaced, kLinkToNothing, kReplaced},
     {"INSTALL", Install, "3RDPARTY.ZKI", true, kReplaced, kReplaced, kReplaced},
     {"CONFIG", Configure, "CASINO.DAT", false, kReplaced, kLinkToNothing, kReplaced},
     {"REMOVE", Remove, "3RDPARTY.DAT", true, kReplaced, kLinkToNothing, kReplaced},
