@@ -224,6 +224,15 @@ TEST(Bank, CounterScreenAsTheCallerSeesIt) {
   EXPECT_EQ(w.t.door.clears, 1);
 }
 
+TEST(Bank, ControlBytesOfThePlayersNameShowAsBlanks) {
+  ServiceWorld w;
+  PutName(w.host, AtName, "Br\x1b[2J\x07nnoc");
+  w.Open();
+  EXPECT_THROW(VisitBank(w.t.c), OutOfKeys);
+  EXPECT_THAT(w.t.door.screen.Text(), HasSubstr("    What is your choice, Br [2J nnoc?:"));
+  EXPECT_EQ(ControlBytesIn(w.Transcript()), "");
+}
+
 TEST(Bank, NoGemNoteWithoutGems) {
   for (int16_t gems : {0, -3}) {
     ServiceWorld w;

@@ -231,6 +231,17 @@ TEST(Smith, WeaponEventScreensAsTheCallerSeesThem) {
   EXPECT_EQ(w.t.c.Host.Player.GoldInHand, 1'000);
 }
 
+TEST(Smith, ControlBytesOfTheItemsNameShowAsBlanks) {
+  for (bool weapon : {true, false}) {
+    ServiceWorld w;
+    PutName(w.host, weapon ? AtWeaponName : AtArmourName, "Old\x1b]0;X\x07\rBlade");
+    w.Open();
+    EXPECT_THROW(weapon ? SharpenWeapon(w.t.c) : PolishArmour(w.t.c), OutOfKeys);
+    EXPECT_THAT(w.Transcript(), HasSubstr("Old ]0;X  Blade")) << weapon;
+    EXPECT_EQ(ControlBytesIn(w.Transcript()), "") << weapon;
+  }
+}
+
 TEST(Smith, FirstScreenAndItsPauses) {
   ServiceWorld w;
   w.Host(AtSex, 1, 5);
