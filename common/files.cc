@@ -129,7 +129,7 @@ uint64_t FileSize(FileSystem& disk, const std::string& name) {
   // A regular file's own status is the one a link would lead to.
   if (LinkStatusOf(disk, f) == 0 && f.Status.Type == FileType::Regular) return f.Status.Size;
   FileStatus st;
-  if (int code = disk.Status(f.Path, st)) ThrowIoError(code, f.Path, "read the size of");
+  if (int code = disk.Status(f.Path, st)) ThrowFileError(disk, code, f.Path, "read the size of");
   return st.Size;
 }
 
@@ -207,6 +207,23 @@ bool CopyFile(FileSystem& disk, const std::string& source, const std::string& ta
   disk.Remove(temp);
   errno = code;
   return code == 0;
+}
+
+std::string PlantedLinkReason(FileSystem& disk, const std::string& path) {
+  FileStatus st;
+  if (disk.LinkStatus(path, st) != 0) return "";
+  if (st.SymbolicLink) return "is a symbolic link";
+  if (st.Type == FileType::Regular && st.Links > 1)
+    return "has " + std::to_string(st.Links) + " hard links";
+  return "";
+}
+
+void ThrowFileError(FileSystem& disk, int code, const std::string& path, const std::string& action) {
+  std::string reason;
+  if (code == ELOOP || code == EMLINK) reason = PlantedLinkReason(disk, path);
+  if (code == ENOENT && PlantedLinkReason(disk, path) == "is a symbolic link")
+    reason = "is a symbolic link to a missing file";
+  ThrowIoError(code, path, action, reason);
 }
 
 int FileWriteError(FileSystem& disk, const std::string& name) {

@@ -13,6 +13,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/door/door_options.h"
 #include "platform/system/program_end.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void SayDatabaseMissing(Editor& e) {
   ShowLine(s, "  `!the IGM's database records.");
   ShowLine(s, " ");
   ShowLine(s, "  `0TGCEDIT `!looked for this file, which was not found: ");
-  ShowLine(s, "    `$" + DatabasePath(e));
+  ShowLine(s, "    `$" + WithControlBytesBlanked(DatabasePath(e)));
   ShowLine(s, " ");
   ShowLine(s, "  `!Terminating `0TGCEDIT `!after 3 seconds delay.  ");
   // A mistyped answer to " Installation " is stored: say where, and how to

@@ -11,6 +11,7 @@
 #include "platform/dialogs/console.h"
 #include "platform/system/clock.h"
 #include "platform/system/program_end.h"
+#include "platform/system/ascii.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -53,9 +54,11 @@ int main(int argc, char** argv) {
       error = failure.what();
     }
   } catch (const std::exception& failure) {
-    std::fprintf(stderr, "TGCEDIT: %s\n", failure.what());
+    std::fprintf(stderr, "TGCEDIT: %s\n", WithControlBytesBlanked(failure.what()).c_str());
     return EXIT_FAILURE;
   }
-  if (!error.empty()) std::fprintf(stderr, "TGCEDIT: %s\n", error.c_str());
+  // The line names a path and may quote a file: it reaches the terminal as
+  // text.
+  if (!error.empty()) std::fprintf(stderr, "TGCEDIT: %s\n", WithControlBytesBlanked(error).c_str());
   return code;
 }

@@ -10,6 +10,7 @@
 #include "common/paths.h"
 #include "common/record_files.h"
 #include "common/text_files.h"
+#include "platform/system/ascii.h"
 #include "tools/host_sim.h"
 
 namespace {
@@ -30,20 +31,21 @@ int32_t Number(const std::vector<std::string>& lines, size_t n, const std::strin
   int32_t value = 0;
   if (!ParseWholeInteger(Line(lines, n), value))
     throw DropFileError(path + " line " + std::to_string(n) + " (" + what + "): \"" +
-                        Line(lines, n) + "\" is not a number");
+                        WithControlBytesBlanked(Line(lines, n)) + "\" is not a number");
   return value;
 }
 
 // A rate the BBS may leave empty or write with a suffix ("38400N81"): its
-// leading digits, or 0.
+// leading digits, or 0; one too large for 32 bits stops at their limit.
 int32_t Rate(const std::vector<std::string>& lines, size_t n) {
   std::string text = Line(lines, n);
-  int64_t value = 0;
+  int32_t value = 0;
   for (char c : text) {
-    if (c < '0' || c > '9' || value > INT32_MAX / 10) break;
+    if (c < '0' || c > '9') break;
+    if (value > (INT32_MAX - (c - '0')) / 10) return INT32_MAX;
     value = value * 10 + (c - '0');
   }
-  return static_cast<int32_t>(value);
+  return value;
 }
 
 // A name of PLAYER.DAT against one of the drop file, as the BBS may write

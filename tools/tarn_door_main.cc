@@ -43,6 +43,7 @@
 #include "common/format.h"
 #include "common/paths.h"
 #include "common/text_files.h"
+#include "platform/system/ascii.h"
 #include "tools/bbs_door.h"
 #include "tools/door_listen.h"
 #include "tools/door_process.h"
@@ -223,16 +224,18 @@ int RunVisit(const VisitPlan& v) {
   try {
     if (EndTarnSession(v.tarnDir, v.record, v.drop) == SessionEnd::OtherPlayer)
       std::fprintf(stderr, "tarn_door: record %d of %sPLAYER.DAT no longer holds %s; its On_Now is left as it is\n",
-                   v.record, v.tarnDir.c_str(), v.drop.RealName.c_str());
+                   v.record, v.tarnDir.c_str(), WithControlBytesBlanked(v.drop.RealName).c_str());
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "tarn_door: the player's On_Now stays 1: %s\n", e.what());
+    std::fprintf(stderr, "tarn_door: the player's On_Now stays 1: %s\n",
+                 WithControlBytesBlanked(e.what()).c_str());
   }
   return end.Code();
 }
 
-// The reason to the BBS's log, one line to the caller; exit code 1.
+// The reason to the BBS's log, one line to the caller; exit code 1. The
+// reason may quote the drop file's names: they reach the log as text.
 int Refuse(const std::exception& e, int callerOut, int callerIn) {
-  std::fprintf(stderr, "tarn_door: %s\n%s", e.what(),
+  std::fprintf(stderr, "tarn_door: %s\n%s", WithControlBytesBlanked(e.what()).c_str(),
                dynamic_cast<const Usage*>(&e) ? UsageText : "");
   bool unknown = dynamic_cast<const UnknownCaller*>(&e) != nullptr;
   TellCaller(callerOut, callerIn, unknown ? UnknownCallerLine : RefusedCallerLine);
@@ -322,7 +325,7 @@ int main(int argc, char** argv) {
   try {
     return RunListener(o);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "tarn_door: %s\n", e.what());
+    std::fprintf(stderr, "tarn_door: %s\n", WithControlBytesBlanked(e.what()).c_str());
     return 1;
   }
 }

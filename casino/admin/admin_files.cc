@@ -132,7 +132,7 @@ void AppendTextLines(FileSystem& disk, Clock& clock, const std::vector<std::stri
   FileLock lock(clock, fileName);
   const std::string path = ResolveName(disk, fileName);
   OpenFile file;
-  if (int code = disk.Open(path, OpenMode::Append, file)) ThrowIoError(code, path, "open");
+  if (int code = disk.Open(path, OpenMode::Append, file)) ThrowFileError(disk, code, path, "open");
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
   FileStatus st;

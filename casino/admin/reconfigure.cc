@@ -13,6 +13,7 @@
 #include "common/paths.h"
 #include "common/text_files.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/system/ascii.h"
 
 namespace {
 

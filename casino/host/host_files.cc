@@ -11,6 +11,7 @@
 #include "common/record_files.h"
 #include "common/text_files.h"
 #include "platform/system/program_end.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
@@ -40,8 +41,10 @@ int32_t MarriageRecord(Casino& c, const std::string& path) {
   if (from == std::string::npos) return 0;
   size_t to = first.find_last_not_of(" \t");
   int32_t value = 0;
+  // The quote is blanked here already: an exception's text ends at a NUL.
   if (!ParseWholeInteger(first.substr(from, to - from + 1), value))
-    throw IoError(InvalidNumberCode, path, "invalid numeric format in " + path + ": \"" + first + "\"");
+    throw IoError(InvalidNumberCode, path,
+                  "invalid numeric format in " + path + ": \"" + WithControlBytesBlanked(first) + "\"");
   return value;
 }
 
@@ -59,7 +62,7 @@ void ReadNodeInfoFile(Casino& c) {
     std::string message = "Error1 opening " + path + " File, screaching to program halt!";
     if (c.screen.out) FatalError(c.screen, message);
     // Before the kit is open the console is the only screen there is.
-    std::fprintf(stderr, "ERROR: %s\n", message.c_str());
+    std::fprintf(stderr, "ERROR: %s\n", WithControlBytesBlanked(message).c_str());
     throw ProgramEnd{0, message};
   }
   std::vector<std::string> lines = ReadTextLines(*c.disk, path);
@@ -119,8 +122,9 @@ std::string FindSpouseName(Casino& c) {
 void WriteOutFile(Casino& c, const std::string& location) {
   std::string path = OutFilePath(c);
   FileLock lock(LockClock(c), path);
-  WriteTextLinesAtomically(*c.disk, path,
-                           {location, " ", "  OUT file in use by warrior:  " + c.Host.Player.Name});
+  // One line of TARN's file, whatever the name holds.
+  std::string warrior = WithControlBytesBlanked(c.Host.Player.Name);
+  WriteTextLinesAtomically(*c.disk, path, {location, " ", "  OUT file in use by warrior:  " + warrior});
 }
 
 void WriteNodeInfo(Casino& c) {

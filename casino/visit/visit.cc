@@ -14,6 +14,7 @@
 #include "common/module_files.h"
 #include "common/output.h"
 #include "common/screen.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ constexpr const char* StatsCheckLine =
 [[noreturn]] void RefuseUnwritable(Casino& c, int error, const std::string& path) {
   c.Host.Loaded = false;
   try {
-    ThrowIoError(error, path, "write");
+    ThrowFileError(*c.disk, error, path, "write");
   } catch (const IoError& e) {
     // The caller sees why; the line also ends the program as every
     // input/output error does.
@@ -46,7 +47,7 @@ constexpr const char* StatsCheckLine =
     for (std::string line : {"  ERROR: " + std::string(e.what()),
                              std::string("  Terminating IGM execution immediately.  Returning to TARN. "),
                              std::string(" ")}) {
-      out.Write(line);
+      out.Write(WithControlBytesBlanked(line));
       out.NewLine();
     }
     DelayMs(c.screen, 4000);

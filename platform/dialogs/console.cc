@@ -15,14 +15,6 @@ constexpr char kCtrlC = 3;
 
 }  // namespace
 
-std::string WithControlBytesBlanked(std::string_view text) {
-  std::string shown(text);
-  for (char& ch : shown) {
-    if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = ' ';
-  }
-  return shown;
-}
-
 Console::Console(std::unique_ptr<ConsolePort> port, Clock& clock, bool utf8)
     : port_(std::move(port)), clock_(clock), utf8_(utf8), decoder_(utf8) {}
 

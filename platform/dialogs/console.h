@@ -97,11 +97,6 @@ class Console final : public DoorOutput, public DoorKeys {
   bool cursorVisible_ = true;
 };
 
-// A text read from a file, as the console shows it: each control byte a
-// blank, so it cannot reach the terminal as one nor move the cursor off a
-// layout.
-std::string WithControlBytesBlanked(std::string_view text);
-
 // Whether standard input and output are both a terminal.
 bool ConsoleAvailable();
 // The one line that refuses a terminal smaller than the 80 by 24 the

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/system/ascii.h"
 #include "tests/admin/admin_world.h"
 
 namespace {

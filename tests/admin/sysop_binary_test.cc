@@ -120,25 +120,43 @@ TEST(SysopBinary, InstallFromNothingThenTarnStartsAVisitFromItsEntry) {
   EXPECT_EQ(visit.Output.find("ERROR"), std::string::npos) << "no repair of what INSTALL wrote";
 }
 
+// A command line run by the shell with no keyboard; its output and
+// errors, and its exit code.
+std::pair<std::string, int> RunWithoutKeyboard(const std::string& command) {
+  FILE* out = popen((command + " </dev/null 2>&1").c_str(), "r");
+  if (!out) return {"", -1};
+  std::string text;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, out)) text += buffer;
+  int status = pclose(out);
+  return {text, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
 TEST(SysopBinary, WithoutATerminalEachCommandSaysSoInOneLine) {
   World world;
   const std::string before = world.Tarn("3RDPARTY.DAT");
   for (const auto& [word, shown] : {std::pair<const char*, const char*>{"INSTALL", "INSTALL"},
                                     {"config", "CONFIG"}, {"Remove", "REMOVE"}}) {
-    std::string command = world.w.Program + " " + word + " </dev/null 2>&1";
-    FILE* out = popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    std::string text;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, out)) text += buffer;
-    int status = pclose(out);
-    EXPECT_EQ(WEXITSTATUS(status), 1) << word;
+    auto [text, code] = RunWithoutKeyboard(world.w.Program + " " + word);
+    EXPECT_EQ(code, 1) << word;
     EXPECT_EQ(text, std::string("TGCASINO: ") + shown +
                         " needs a terminal: run it at the console of the BBS machine, with its "
                         "keyboard and screen.\n");
   }
   EXPECT_EQ(world.Tarn("3RDPARTY.DAT"), before);
   EXPECT_FALSE(fs::exists(world.w.CasinoDir + "TGCASINO.LOG"));
+}
+
+// The commands take /P as a visit does, with its stated top.
+TEST(SysopBinary, APausePercentageAboveTheMostIsRefusedInOneLine) {
+  World world;
+  const std::string before = world.Tarn("3RDPARTY.DAT");
+  for (const char* word : {"INSTALL", "CONFIG", "REMOVE"}) {
+    auto [text, code] = RunWithoutKeyboard(world.w.Program + " " + word + " /P1001");
+    EXPECT_EQ(code, 1) << word;
+    EXPECT_EQ(text, "TGCASINO: /P1001: the pause percentage must be 1000 or less, like /P50\n");
+  }
+  EXPECT_EQ(world.Tarn("3RDPARTY.DAT"), before);
 }
 
 TEST(SysopBinary, CtrlCAndSignalsEndACommandWithOneAndTheTerminalBack) {

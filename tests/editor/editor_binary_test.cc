@@ -56,6 +56,10 @@ TEST(EditorBinary, SaysInOneLineThatItNeedsATerminalOrThatAPauseIsWrong) {
             (std::pair<std::string, int>{
                 "TGCEDIT: /Pfast: the pause percentage must be a number of 0 or more, like /P50\n",
                 1}));
+  EXPECT_EQ(RunWithoutTerminal(world.Editor() + " /P99999999999999"),
+            (std::pair<std::string, int>{
+                "TGCEDIT: /P99999999999999: the pause percentage must be 1000 or less, like /P50\n",
+                1}));
 }
 
 TEST(EditorBinary, RunsFromAnyDirectoryAndGivesTheTerminalBackAtTheEnd) {

@@ -84,6 +84,21 @@ TEST(DropFiles, BothKindsGiveTheCallerNodeTimeAndLine) {
   }
 }
 
+// A rate is its leading digits, however many the BBS writes: one too large
+// stops at the 32-bit limit, and never turns negative.
+TEST(DropFiles, ARateOfManyDigitsStopsWithinItsThirtyTwoBits) {
+  const std::pair<const char*, int32_t> rates[] = {
+      {"38400N81", 38400},         {"", 0},
+      {"2147483647", 2147483647},  {"2147483648", 2147483647},
+      {"2147483650x", 2147483647}, {"99999999999999999999", 2147483647},
+  };
+  for (const auto& [line, rate] : rates) {
+    std::vector<std::string> lines = Door32Sys(2, 7, "Mary Jones", "", 30, 4);
+    lines[2] = line;
+    EXPECT_EQ(ParseDropFile(lines, true, "DROP").ConnectRate, rate) << line;
+  }
+}
+
 TEST(DropFiles, ADamagedFileIsRefusedNamingTheFileAndTheLine) {
   std::vector<std::string> badNode = DoorSys("COM1:", 3, "JOHN SMITH", 45, "");
   badNode[3] = "three";
