@@ -30,13 +30,21 @@ constexpr size_t kCopyBlock = 65535;
 namespace {
 
 // Several spellings may exist; the first in byte order wins, so every node
-// picks the same one.
-std::string BestSpelling(const std::vector<std::string>& entries, const std::string& leaf) {
-  std::string best;
-  for (const std::string& found : entries) {
+// picks the same one. entries: the names, each ended by a NUL.
+std::string BestSpelling(std::string_view entries, const std::string& leaf) {
+  std::string_view best;
+  for (size_t at = 0, end; at < entries.size(); at = end + 1) {
+    end = entries.find('\0', at);
+    std::string_view found = entries.substr(at, end - at);
     if (SameIgnoringCase(found, leaf) && (best.empty() || found < best)) best = found;
   }
-  return best;
+  return std::string(best);
+}
+
+std::string Packed(const std::vector<std::string>& names) {
+  std::string all;
+  for (const std::string& name : names) all.append(name).push_back('\0');
+  return all;
 }
 
 // A resolved name, and what its look on the disk said of it, so a helper
@@ -55,17 +63,23 @@ Found LookUp(FileSystem& disk, const std::string& name, KeptNames* kept) {
   std::string directory = DirectoryOf(name);
   std::string leaf = name.substr(directory.size());
   if (leaf.empty()) return f;
-  std::vector<std::string> scanned;
-  std::vector<std::string>* entries = &scanned;
+  std::string scanned;
+  const std::string* entries = &scanned;
   bool fresh = true;
   if (kept) {
-    fresh = kept->Listing.find(directory) == kept->Listing.end();
-    entries = &kept->Listing[directory];
+    auto listed = kept->Listing.find(directory);
+    fresh = listed == kept->Listing.end();
+    if (!fresh) entries = &listed->second;
   }
   for (;;) {
-    if (fresh && disk.List(directory, *entries) != 0) {
-      if (kept) kept->Listing.erase(directory);
-      return f;
+    if (fresh) {
+      std::vector<std::string> names;
+      if (disk.List(directory, names) != 0) {
+        if (kept) kept->Listing.erase(directory);
+        return f;
+      }
+      scanned = Packed(names);
+      if (kept) entries = &(kept->Listing[directory] = scanned);
     }
     std::string best = BestSpelling(*entries, leaf);
     if (best.empty()) return f;
@@ -73,7 +87,6 @@ Found LookUp(FileSystem& disk, const std::string& name, KeptNames* kept) {
     if (!kept) return other;
     if ((other.Code = disk.LinkStatus(other.Path, other.Status)) != ENOENT) return other;
     if (fresh) return f;  // gone between the scan and the look
-    entries->clear();
     fresh = true;
   }
 }
@@ -98,13 +111,23 @@ int LinkStatusOf(FileSystem& disk, Found& f) {
 
 std::string ResolveName(FileSystem& disk, const std::string& name) { return Find(disk, name).Path; }
 
+void KeepListing(KeptNames& kept, const std::string& directory,
+                 const std::vector<std::string>& names) {
+  kept.Listing[directory] = Packed(names);
+}
+
 void ForgetName(KeptNames& kept, const std::string& path) {
   std::string directory = DirectoryOf(path);
   auto listed = kept.Listing.find(directory);
   if (listed != kept.Listing.end()) {
-    std::vector<std::string>& entries = listed->second;
-    entries.erase(std::remove(entries.begin(), entries.end(), path.substr(directory.size())),
-                  entries.end());
+    std::string& entries = listed->second;
+    std::string entry = path.substr(directory.size()) + '\0';
+    for (size_t at = 0; at < entries.size(); at = entries.find('\0', at) + 1) {
+      if (entries.compare(at, entry.size(), entry) == 0) {
+        entries.erase(at, entry.size());
+        break;
+      }
+    }
   }
   for (auto it = kept.Spelling.begin(); it != kept.Spelling.end();) {
     it = it->second == path && it->first != path ? kept.Spelling.erase(it) : std::next(it);

@@ -31,8 +31,13 @@ std::string ResolveName(FileSystem& disk, const std::string& name);
 // where none stood before, is found by the next visit.
 struct KeptNames {
   std::map<std::string, std::string> Spelling;  // by the name asked: the name found
-  std::map<std::string, std::vector<std::string>> Listing;  // by directory
+  // By directory: its names, each ended by a NUL (a TARN directory of a
+  // large BBS holds hundreds, kept by every node).
+  std::map<std::string, std::string> Listing;
 };
+// What a scan of directory found, kept.
+void KeepListing(KeptNames& kept, const std::string& directory,
+                 const std::vector<std::string>& names);
 // A path this process removed or renamed away: no kept name points at it.
 void ForgetName(KeptNames& kept, const std::string& path);
 

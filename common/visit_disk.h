@@ -52,7 +52,7 @@ class VisitDisk final : public FileSystem {
   // looked up after.
   int List(const std::string& directory, std::vector<std::string>& names) override {
     int code = inner_.List(directory, names);
-    if (code == 0) kept_.Listing[directory] = names;
+    if (code == 0) KeepListing(kept_, directory, names);
     return code;
   }
   int CheckWriteAccess(const std::string& directory) override {
