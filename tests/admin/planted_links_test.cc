@@ -26,9 +26,9 @@ struct Expected {
   std::string reason;  // the end of the refusal line; empty when nothing is refused
 };
 
-const Expected kReplaced{NameAfter::Replaced};
-const Expected kGone{NameAfter::Gone};
-const Expected kLeftAlone{NameAfter::StillTheLink};  // there already: nothing to write
+const Expected kReplaced{NameAfter::Replaced, 0, ""};
+const Expected kGone{NameAfter::Gone, 0, ""};
+const Expected kLeftAlone{NameAfter::StillTheLink, 0, ""};  // there already: nothing to write
 const Expected kRefusedLink{NameAfter::StillTheLink, ELOOP, "is a symbolic link"};
 const Expected kRefusedNames{NameAfter::StillTheLink, EMLINK, "has 2 hard links"};
 const Expected kLinkToNothing{NameAfter::StillTheLink, ENOENT, "is a symbolic link to a missing file"};

@@ -164,7 +164,9 @@ TEST(ControlBytes, OfTheDayBookReachReportsOnATerminalIntoAPipeAndTheFileAsStand
       Finished f = Report(world, onTerminal);
       EXPECT_EQ(f.exitCode, 0) << f.output;
       ExpectShownNotObeyed(f.output, k, true, '?');
-      if (!onTerminal) EXPECT_EQ(f.output.find('\x1b'), std::string::npos) << f.output;
+      if (!onTerminal) {
+        EXPECT_EQ(f.output.find('\x1b'), std::string::npos) << f.output;
+      }
 
       // TGCUSAGE.TXT: every line whole, the name's colour codes kept, no
       // control byte but the line ends.

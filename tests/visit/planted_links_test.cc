@@ -42,7 +42,7 @@ struct PlantCase {
 
 void PrintTo(const PlantCase& k, std::ostream* os) { *os << k.file; }
 
-const Expected kReplaced{NameAfter::Replaced};
+const Expected kReplaced{NameAfter::Replaced, 0, ""};
 const Expected kRefusedLink{NameAfter::StillTheLink, ELOOP, "is a symbolic link"};
 const Expected kRefusedNames{NameAfter::StillTheLink, EMLINK, "has 2 hard links"};
 // Read first, through the link as every read goes: its target is missing.
@@ -60,7 +60,7 @@ const PlantCase kCases[] = {
     {"CASINO.DAT", false, true, kReplaced, kLinkToNothing, kReplaced},
     {"TGCUSAGE.TXT", false, false, kReplaced, kReplaced, kReplaced},
     {"INFO.1", true, false, kReplaced, kLinkToNothing, kReplaced},
-    {"OUT.0", true, false, {NameAfter::Gone}, {NameAfter::Gone}, {NameAfter::Gone}},
+    {"OUT.0", true, false, {NameAfter::Gone, 0, ""}, {NameAfter::Gone, 0, ""}, {NameAfter::Gone, 0, ""}},
 };
 
 struct BinaryWorld {
