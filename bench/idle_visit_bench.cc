@@ -1,5 +1,5 @@
 // CPU used by a visit that sits at a prompt: the kit waits in poll() and
-// wakes once a second for the status line and the limits. Goal: under 0.1 %
+// wakes only at its deadlines (the status line's minute, the limits). Goal: under 0.1 %
 // of one core. Usage: idle_visit_bench [seconds]   (default 60)
 #include <sys/resource.h>
 #include <sys/wait.h>

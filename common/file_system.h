@@ -56,9 +56,16 @@ struct FileStatus {
   bool SymbolicLink = false;    // LinkStatus found a symbolic link (its Type is Other)
 };
 
+struct KeptNames;
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+
+  // Where the names this file system has resolved are kept (a visit's
+  // disk, visit_disk.h), or null: ResolveName (files.h) then looks on the
+  // disk at every call.
+  virtual KeptNames* Kept() { return nullptr; }
 
   virtual int Open(const std::string& path, OpenMode mode, OpenFile& file) = 0;
   // Up to size bytes, at offset or, when offset is negative, at the file's

@@ -27,26 +27,116 @@ constexpr size_t kCopyBlock = 65535;
 
 }  // namespace
 
-std::string ResolveName(FileSystem& disk, const std::string& name) {
-  FileStatus st;
-  if (name.empty() || disk.LinkStatus(name, st) != ENOENT) return name;
-  std::string directory = DirectoryOf(name);
-  std::string leaf = name.substr(directory.size());
-  if (leaf.empty()) return name;
-  std::vector<std::string> entries;
-  if (disk.List(directory, entries) != 0) return name;
-  // Several spellings may exist; the first in byte order wins, so every node
-  // picks the same one.
-  std::string best;
-  for (const std::string& found : entries) {
+namespace {
+
+// Several spellings may exist; the first in byte order wins, so every node
+// picks the same one. entries: the names, each ended by a NUL.
+std::string BestSpelling(std::string_view entries, const std::string& leaf) {
+  std::string_view best;
+  for (size_t at = 0, end; at < entries.size(); at = end + 1) {
+    end = entries.find('\0', at);
+    std::string_view found = entries.substr(at, end - at);
     if (SameIgnoringCase(found, leaf) && (best.empty() || found < best)) best = found;
   }
-  return best.empty() ? name : directory + best;
+  return std::string(best);
+}
+
+std::string Packed(const std::vector<std::string>& names) {
+  std::string all;
+  for (const std::string& name : names) all.append(name).push_back('\0');
+  return all;
+}
+
+// A resolved name, and what its look on the disk said of it, so a helper
+// that needs only that asks the disk once.
+struct Found {
+  std::string Path;
+  int Code = -1;  // LinkStatus of Path; -1: not looked at
+  FileStatus Status;
+};
+
+// The look on the disk: the name as written, then the directory's entries
+// (kept's listing, scanned when it has none or its spelling has gone).
+Found LookUp(FileSystem& disk, const std::string& name, KeptNames* kept) {
+  Found f{name, -1, {}};
+  if (name.empty() || (f.Code = disk.LinkStatus(name, f.Status)) != ENOENT) return f;
+  std::string directory = DirectoryOf(name);
+  std::string leaf = name.substr(directory.size());
+  if (leaf.empty()) return f;
+  std::string scanned;
+  const std::string* entries = &scanned;
+  bool fresh = true;
+  if (kept) {
+    auto listed = kept->Listing.find(directory);
+    fresh = listed == kept->Listing.end();
+    if (!fresh) entries = &listed->second;
+  }
+  for (;;) {
+    if (fresh) {
+      std::vector<std::string> names;
+      if (disk.List(directory, names) != 0) {
+        if (kept) kept->Listing.erase(directory);
+        return f;
+      }
+      scanned = Packed(names);
+      if (kept) entries = &(kept->Listing[directory] = scanned);
+    }
+    std::string best = BestSpelling(*entries, leaf);
+    if (best.empty()) return f;
+    Found other{directory + best, -1, {}};
+    if (!kept) return other;
+    if ((other.Code = disk.LinkStatus(other.Path, other.Status)) != ENOENT) return other;
+    if (fresh) return f;  // gone between the scan and the look
+    fresh = true;
+  }
+}
+
+Found Find(FileSystem& disk, const std::string& name) {
+  KeptNames* kept = disk.Kept();
+  if (!kept) return LookUp(disk, name, nullptr);
+  auto known = kept->Spelling.find(name);
+  if (known != kept->Spelling.end() && known->second == name) return Found{name, -1, {}};
+  Found f = LookUp(disk, name, kept);
+  kept->Spelling[name] = f.Path;
+  return f;
+}
+
+// The status Find saw, or a look now when it saw none.
+int LinkStatusOf(FileSystem& disk, Found& f) {
+  if (f.Code < 0) f.Code = disk.LinkStatus(f.Path, f.Status);
+  return f.Code;
+}
+
+}  // namespace
+
+std::string ResolveName(FileSystem& disk, const std::string& name) { return Find(disk, name).Path; }
+
+void KeepListing(KeptNames& kept, const std::string& directory,
+                 const std::vector<std::string>& names) {
+  kept.Listing[directory] = Packed(names);
+}
+
+void ForgetName(KeptNames& kept, const std::string& path) {
+  std::string directory = DirectoryOf(path);
+  auto listed = kept.Listing.find(directory);
+  if (listed != kept.Listing.end()) {
+    std::string& entries = listed->second;
+    std::string entry = path.substr(directory.size()) + '\0';
+    for (size_t at = 0; at < entries.size(); at = entries.find('\0', at) + 1) {
+      if (entries.compare(at, entry.size(), entry) == 0) {
+        entries.erase(at, entry.size());
+        break;
+      }
+    }
+  }
+  for (auto it = kept.Spelling.begin(); it != kept.Spelling.end();) {
+    it = it->second == path && it->first != path ? kept.Spelling.erase(it) : std::next(it);
+  }
 }
 
 bool FileExists(FileSystem& disk, const std::string& name) {
-  FileStatus st;
-  return disk.LinkStatus(ResolveName(disk, name), st) == 0;
+  Found f = Find(disk, name);
+  return LinkStatusOf(disk, f) == 0;
 }
 
 bool FileOpenable(FileSystem& disk, const std::string& name) {
@@ -58,9 +148,11 @@ bool FileOpenable(FileSystem& disk, const std::string& name) {
 }
 
 uint64_t FileSize(FileSystem& disk, const std::string& name) {
-  const std::string path = ResolveName(disk, name);
+  Found f = Find(disk, name);
+  // A regular file's own status is the one a link would lead to.
+  if (LinkStatusOf(disk, f) == 0 && f.Status.Type == FileType::Regular) return f.Status.Size;
   FileStatus st;
-  if (int code = disk.Status(path, st)) ThrowFileError(disk, code, path, "read the size of");
+  if (int code = disk.Status(f.Path, st)) ThrowFileError(disk, code, f.Path, "read the size of");
   return st.Size;
 }
 
@@ -73,21 +165,14 @@ void DeleteFile(FileSystem& disk, const std::string& name) {
 }
 
 Deletion TryDeleteFile(FileSystem& disk, const std::string& name) {
-  if (!FileExists(disk, name)) return Deletion::Missing;
-  return disk.Remove(ResolveName(disk, name)) == 0 ? Deletion::Erased : Deletion::Failed;
+  Found f = Find(disk, name);
+  if (LinkStatusOf(disk, f) != 0) return Deletion::Missing;
+  return disk.Remove(f.Path) == 0 ? Deletion::Erased : Deletion::Failed;
 }
 
 bool CopyFile(FileSystem& disk, const std::string& source, const std::string& target,
               uint64_t limit) {
   std::string from = ResolveName(disk, source);
-  std::string buffer;
-  try {
-    buffer.resize(kCopyBlock);
-  } catch (const std::bad_alloc&) {
-    std::fputs("Not enough memory!\n", stderr);
-    errno = ENOMEM;
-    return false;
-  }
   // Every failure leaves errno saying why.
   auto refuse = [](int code) {
     errno = code;
@@ -98,6 +183,16 @@ bool CopyFile(FileSystem& disk, const std::string& source, const std::string& ta
   FileStatus st;
   if (int code = disk.OpenStatus(in, st)) return refuse(code);
   if (st.Type == FileType::Directory) return refuse(EISDIR);
+  // A block no larger than the file (and one byte to find its end), so a
+  // small file's copy leaves no large buffer behind in the heap.
+  std::string buffer;
+  try {
+    buffer.resize(static_cast<size_t>(std::min<uint64_t>(kCopyBlock, std::min(st.Size, limit) + 1)));
+  } catch (const std::bad_alloc&) {
+    std::fputs("Not enough memory!\n", stderr);
+    errno = ENOMEM;
+    return false;
+  }
   if (FileExists(disk, target)) return refuse(EEXIST);
   // The copy is made under a temporary name and linked into place whole, so
   // a node that stops half-way never leaves a truncated target; the link,

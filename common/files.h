@@ -3,7 +3,9 @@
 // through the disk seam (file_system.h). Unexpected input/output errors
 // throw IoError (platform/system/program_end.h).
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "common/file_system.h"
 
@@ -12,6 +14,32 @@
 // Directories are taken as written. The helpers below that open, test or
 // erase a data file resolve its name this way themselves.
 std::string ResolveName(FileSystem& disk, const std::string& name);
+
+// What a file system that keeps names (FileSystem::Kept) holds for
+// ResolveName. Every file the module or a peer creates gets the name it is
+// looked up by, in capitals, so:
+//   - a name found as written, or in no letter case at all, resolves to
+//     itself from then on without a look at the disk: a file a peer creates
+//     later has that very name, and one a peer removes is found missing by
+//     the open or status that follows, as without keeping;
+//   - a name found in another letter case (player.dat for PLAYER.DAT) is
+//     looked at again at each use, as written first (a peer may have made
+//     it since), then in the case found, which is looked for anew once gone;
+//   - a directory is scanned once for these, and again only when a
+//     spelling found in it has gone.
+// A file another program makes in another letter case during the keeping,
+// where none stood before, is found by the next visit.
+struct KeptNames {
+  std::map<std::string, std::string> Spelling;  // by the name asked: the name found
+  // By directory: its names, each ended by a NUL (a TARN directory of a
+  // large BBS holds hundreds, kept by every node).
+  std::map<std::string, std::string> Listing;
+};
+// What a scan of directory found, kept.
+void KeepListing(KeptNames& kept, const std::string& directory,
+                 const std::vector<std::string>& names);
+// A path this process removed or renamed away: no kept name points at it.
+void ForgetName(KeptNames& kept, const std::string& path);
 
 bool FileExists(FileSystem& disk, const std::string& name);
 bool FileOpenable(FileSystem& disk, const std::string& name);

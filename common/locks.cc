@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string OwnLockBytes() { return EncodeLockOwner(getpid(), ThisHostName()); }
+std::string OwnLockBytes() { return EncodeLockOwner(ThisProcessId(), ThisHostName()); }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "common/owners.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -32,6 +33,14 @@ const std::string& ThisHostName() {
     return std::string(buffer);
   }();
   return name;
+}
+
+pid_t ThisProcessId() {
+  static pid_t pid = [] {
+    pthread_atfork(nullptr, nullptr, [] { pid = getpid(); });
+    return getpid();
+  }();
+  return pid;
 }
 
 std::string EncodeLockOwner(pid_t pid, const std::string& host) {
@@ -69,7 +78,7 @@ std::string TempNameBeside(const std::string& target) {
   static unsigned serial = 0;
   const std::string directory = DirectoryOf(target);
   const std::string leaf = target.substr(directory.size());
-  return directory + "." + leaf + "." + HostTag(ThisHostName()) + "." + std::to_string(getpid()) +
+  return directory + "." + leaf + "." + HostTag(ThisHostName()) + "." + std::to_string(ThisProcessId()) +
          "." + std::to_string(serial++);
 }
 

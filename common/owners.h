@@ -16,6 +16,9 @@ struct FileOwner {
 
 // This machine's host name (gethostname), or "" when it has none.
 const std::string& ThisHostName();
+// This process's id, asked of the system once (and again in a child after
+// fork): every lock and temporary file names it.
+pid_t ThisProcessId();
 
 // The bytes a lock file holds: "<pid> <host>\n". Empty when the host has no
 // name, so the lock then keeps the timed rule.

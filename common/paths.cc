@@ -17,6 +17,9 @@ std::string ResolvedDirectory(const std::string& directory) {
 }
 
 bool SameDirectory(const std::string& a, const std::string& b) {
+  // One text names one place: nothing to resolve (a visit's usual case,
+  // CASINO.DAT holding the directories as INSTALL wrote them).
+  if (AddBackslash(a) == AddBackslash(b)) return true;
   return UpperCase(AddBackslash(ResolvedDirectory(a))) ==
          UpperCase(AddBackslash(ResolvedDirectory(b)));
 }

@@ -39,11 +39,18 @@ uint32_t RecordCount(FileSystem& disk, const std::string& name, uint32_t size) {
   return static_cast<uint32_t>(bytes / size);
 }
 
+std::string ReadRecordBytes(FileSystem& disk, const std::string& name, uint32_t size,
+                            uint32_t maxRecords) {
+  std::string bytes = ReadWholeFile(disk, name, uint64_t{size} * maxRecords);
+  bytes.resize(size > 0 ? bytes.size() / size * size : 0);
+  return bytes;
+}
+
 std::vector<std::string> ReadRecords(FileSystem& disk, const std::string& name, uint32_t size,
                                      uint32_t maxRecords) {
-  const std::string bytes = ReadWholeFile(disk, name, uint64_t{size} * maxRecords);
+  const std::string bytes = ReadRecordBytes(disk, name, size, maxRecords);
   std::vector<std::string> records;
-  for (size_t at = 0; size > 0 && at + size <= bytes.size(); at += size)
-    records.push_back(bytes.substr(at, size));
+  records.reserve(size > 0 ? bytes.size() / size : 0);
+  for (size_t at = 0; at < bytes.size(); at += size) records.push_back(bytes.substr(at, size));
   return records;
 }

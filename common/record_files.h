@@ -16,3 +16,7 @@ uint32_t RecordCount(FileSystem& disk, const std::string& name, uint32_t size);
 // maxRecords; a partial record at the end is left out.
 std::vector<std::string> ReadRecords(FileSystem& disk, const std::string& name, uint32_t size,
                                      uint32_t maxRecords = UINT32_MAX);
+// The same records as one text, record k at k * size, for a reader that
+// decodes them where they lie instead of copying each.
+std::string ReadRecordBytes(FileSystem& disk, const std::string& name, uint32_t size,
+                            uint32_t maxRecords = UINT32_MAX);

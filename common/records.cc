@@ -103,7 +103,7 @@ void PutText(uint8_t* p, int capacity, const std::string& text) {
   std::memcpy(p + 1, text.data(), length);
 }
 
-CasinoPlayer DecodeCasinoPlayer(const std::string& bytes) {
+CasinoPlayer DecodeCasinoPlayer(std::string_view bytes) {
   CasinoPlayer r;
   std::memcpy(r.Raw.data(), bytes.data(), std::min<size_t>(bytes.size(), CasinoPlayerSize));
   const uint8_t* p = r.Raw.data();

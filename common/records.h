@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct CasinoConfig {
@@ -42,7 +43,7 @@ struct CasinoPlayer {
   std::array<uint8_t, CasinoPlayerSize> Raw{};
 };
 
-CasinoPlayer DecodeCasinoPlayer(const std::string& bytes);
+CasinoPlayer DecodeCasinoPlayer(std::string_view bytes);
 std::string EncodeCasinoPlayer(const CasinoPlayer& player);
 
 constexpr uint32_t DayStampSize = 6;

@@ -10,14 +10,19 @@ std::string ReadWholeFile(FileSystem& disk, const std::string& name, uint64_t li
   const std::string path = ResolveName(disk, name);
   OpenFile file;
   if (int code = disk.Open(path, OpenMode::Read, file)) ThrowFileError(disk, code, path, "open");
+  // Read straight into the text, in blocks growing to 64 KiB: no large
+  // buffer for a file of a few lines, few reads for a large one.
   std::string bytes;
-  char block[65536];
+  size_t block = 8192;
   while (bytes.size() < limit) {
-    size_t want = static_cast<size_t>(std::min<uint64_t>(sizeof block, limit - bytes.size()));
+    size_t at = bytes.size();
+    size_t want = static_cast<size_t>(std::min<uint64_t>(block, limit - at));
+    bytes.resize(at + want);
     size_t got = 0;
-    if (int code = disk.Read(file, block, want, -1, got)) ThrowIoError(code, path, "read");
+    if (int code = disk.Read(file, bytes.data() + at, want, -1, got)) ThrowIoError(code, path, "read");
+    bytes.resize(at + got);
     if (got == 0) break;
-    bytes.append(block, got);
+    block = std::min<size_t>(block * 2, 65536);
   }
   return bytes;
 }

@@ -2,7 +2,8 @@
 # The install tree and the Debian package of a build: both hold the three
 # programs, the README and the man pages; every page renders without a
 # warning under man -l; the installed programs run their usage; the package
-# names libtelnet among its dependencies.
+# names the C and C++ run-times TGCEDIT and tarn_door link (TGCASINO is
+# static, libtelnet inside it).
 #   tools/check_package.sh BUILD_DIR
 set -euo pipefail
 build=${1:?usage: tools/check_package.sh BUILD_DIR}
@@ -40,7 +41,10 @@ check_tree "$work/tree" "cmake --install"
 (cd "$build" && cpack -G DEB -B "$work/deb") >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; fail "cpack -G DEB failed"; }
 deb=$(ls "$work"/deb/tgcasino_*.deb)
-dpkg-deb -f "$deb" Depends | grep -q 'libtelnet' || fail "the package does not depend on libtelnet"
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libc6 libstdc++6; do
+  grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib: $depends"
+done
 dpkg-deb -x "$deb" "$work/unpacked"
 check_tree "$work/unpacked" "the .deb"
 echo "check_package: the install tree and $(basename "$deb") hold the programs, the README and three man pages"

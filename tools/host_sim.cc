@@ -50,13 +50,17 @@ std::vector<std::string> ModuleCommandLine(const std::string& tarnDir, int node)
   return args;
 }
 
-HostResult RunVisitAsHost(const std::string& tarnDir, const HostVisit& visit) {
-  HostResult result;
+void WriteHostInfo(const std::string& tarnDir, const HostVisit& visit) {
   NodeInfo info = SampleNodeInfo(visit.RecordNumber, visit.CallerName, false);
-  std::string infoPath = tarnDir + NodeInfoName(visit.Node);
   std::vector<std::string> infoLines = FormatNodeInfo(info, info.Minutes);
   if (!visit.MinutesLine.empty()) infoLines[4] = visit.MinutesLine;
-  WriteTextLinesAtomically(SystemFileSystem(), infoPath, infoLines);
+  WriteTextLinesAtomically(SystemFileSystem(), tarnDir + NodeInfoName(visit.Node), infoLines);
+}
+
+HostResult RunVisitAsHost(const std::string& tarnDir, const HostVisit& visit) {
+  HostResult result;
+  std::string infoPath = tarnDir + NodeInfoName(visit.Node);
+  WriteHostInfo(tarnDir, visit);
 
   std::vector<std::string> args = ModuleCommandLine(tarnDir, visit.Node);
   if (args.empty()) {

@@ -48,3 +48,5 @@ std::string FindModuleCommand(const std::string& tarnDir);
 std::vector<std::string> ModuleCommandLine(const std::string& tarnDir, int node);
 
 HostResult RunVisitAsHost(const std::string& tarnDir, const HostVisit& visit);
+// The INFO.<node> file TARN writes before it starts the visit's entry.
+void WriteHostInfo(const std::string& tarnDir, const HostVisit& visit);

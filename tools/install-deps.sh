@@ -7,7 +7,7 @@ need=()
 # --telnet); man-db, groff-base and dpkg-dev check the man pages and build
 # the Debian package.
 for pkg in g++ clang libclang-rt-14-dev cmake ninja-build pkg-config libgtest-dev libgmock-dev \
-           libtelnet-dev libvterm-dev telnet man-db groff-base dpkg-dev; do
+           libtelnet-dev zlib1g-dev libvterm-dev telnet man-db groff-base dpkg-dev; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || need+=("$pkg")
 done
 if ((${#need[@]})); then

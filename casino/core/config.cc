@@ -232,9 +232,12 @@ int CleanLockFiles(Casino& c) {
       ListCopyName(ModuleListName, RemovalCopyExtension),
       ListBackupName,
   };
-  int count = 0;
+  // The temporaries first: the directory's names they are found by then
+  // answer the look for each lock in any letter case too (a visit's disk
+  // keeps them), so the directory is scanned once.
+  int count = RemoveLeftTemporaries(*c.disk, c.HomeDirectory, ModuleFiles);
   for (const std::string& name : ModuleFiles) {
-    std::string path = ModuleFile(c, LockName(name));
+    std::string path = c.HomeDirectory + LockName(name);
     // A lock another node holds right now is left alone: deleting it would
     // let a third node into the file beside it. A lock whose owner on this
     // host is gone, or that has stood the break time, is erased; nodes
@@ -242,7 +245,6 @@ int CleanLockFiles(Casino& c) {
     // is counted.
     if (FileExists(*c.disk, path) && EraseAbandonedLock(ResolveName(*c.disk, path))) ++count;
   }
-  count += RemoveLeftTemporaries(*c.disk, c.HomeDirectory, ModuleFiles);
   if (!c.Host.HostDirectory.empty())
     count += RemoveLeftTemporaries(*c.disk, c.Host.HostDirectory, HostFiles);
   return count;

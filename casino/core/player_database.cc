@@ -119,9 +119,13 @@ void BackUpPlayerDatabase(Casino& c) {
 }
 
 std::vector<CasinoPlayer> ReadDayBook(FileSystem& disk, const std::string& playPath) {
+  // Each record decoded where it lies, into a book of its size.
+  const std::string bytes = ReadRecordBytes(disk, playPath, CasinoPlayerSize, MaxPlayerRecords);
+  const std::string_view all = bytes;
   std::vector<CasinoPlayer> book;
-  for (const std::string& record : ReadRecords(disk, playPath, CasinoPlayerSize, MaxPlayerRecords))
-    book.push_back(DecodeCasinoPlayer(record));
+  book.reserve(bytes.size() / CasinoPlayerSize);
+  for (size_t at = 0; at < all.size(); at += CasinoPlayerSize)
+    book.push_back(DecodeCasinoPlayer(all.substr(at, CasinoPlayerSize)));
   return book;
 }
 

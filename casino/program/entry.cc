@@ -1,6 +1,7 @@
 #include "casino/program/entry.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "casino/admin/sysop_command.h"
 #include "casino/core/config.h"
@@ -12,6 +13,7 @@
 #include "common/format.h"
 #include "common/output.h"
 #include "common/paths.h"
+#include "common/visit_disk.h"
 #include "platform/door/door_open.h"
 #include "platform/system/ascii.h"
 
@@ -190,9 +192,34 @@ ProgramOutcome RunToEnd(Casino& c, const std::function<void()>& body) {
   return outcome;
 }
 
+namespace {
+
+// A visit resolves its file names on a disk that keeps them (visit_disk.h)
+// until its end, the exit steps included; the sysop's commands look each
+// time, as they may run for as long as the sysop likes.
+class VisitDiskScope {
+ public:
+  VisitDiskScope(Casino& c, const std::vector<std::string>& args) : c_(c), was_(c.disk) {
+    if (!c.disk || !IsVisitCommand(args.empty() ? nullptr : args.front().c_str())) return;
+    disk_.emplace(*c.disk);
+    c.disk = &*disk_;
+  }
+  ~VisitDiskScope() { c_.disk = was_; }
+  VisitDiskScope(const VisitDiskScope&) = delete;
+  VisitDiskScope& operator=(const VisitDiskScope&) = delete;
+
+ private:
+  Casino& c_;
+  FileSystem* was_;
+  std::optional<VisitDisk> disk_;
+};
+
+}  // namespace
+
 int RunProgram(Casino& c, const std::string& programPath, const std::vector<std::string>& args,
                const DoorFactory& doors) {
   DetachDoor(c.screen);
+  VisitDiskScope visitDisk(c, args);
   std::shared_ptr<Door> door;  // opened on demand; lives until the chain has run
   ProgramOutcome outcome = RunToEnd(c, [&] {
     StartProgram(c, programPath);

@@ -20,6 +20,7 @@
 #include "platform/door/telnet_link.h"
 #include "platform/door/terminal_probe.h"
 #include "platform/system/ascii.h"
+#include "platform/system/heap_trim.h"
 #include "platform/terminal/ansi.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/raw_mode.h"
@@ -106,6 +107,7 @@ class DoorKit final : public Door {
   void MoveCursorBy(int columns, int rows) override { sender_.MoveCursorBy(columns, rows); }
   void ClearScreen() override {
     sender_.ClearScreen();
+    // The clear took the status line with it.
     if (statusLine_) DrawStatusLine();
   }
   void ClearToEndOfLine() override { sender_.ClearToEndOfLine(); }
@@ -148,7 +150,10 @@ class DoorKit final : public Door {
 
   int MinutesLeft() override { return limits_.MinutesLeft(clock_.MonotonicMs()); }
   int MinutesUsed() override { return limits_.Minutes(clock_.MonotonicMs()).AtEntry - MinutesLeft(); }
-  void AddEntryMinutes(int minutes) override { limits_.AddEntryMinutes(minutes); }
+  void AddEntryMinutes(int minutes) override {
+    limits_.AddEntryMinutes(minutes);
+    UpdateStatusLine();
+  }
 
   bool CallerGone() override {
     if (!ends_.Signalled) pump_.PollSignal();
@@ -159,10 +164,7 @@ class DoorKit final : public Door {
     return ends_.CallerGone || ends_.HungUp || ends_.Signalled || ends_.LineClosed;
   }
 
-  void RefreshStatusLine() override {
-    limits_.StatusDrawn(clock_.MonotonicMs());
-    if (statusLine_) DrawStatusLine();
-  }
+  void RefreshStatusLine() override { UpdateStatusLine(); }
 
   void ShowClosingScreen() override {
     // The closing lines are the last thing shown.
@@ -193,19 +195,42 @@ class DoorKit final : public Door {
     sender_.SendLocalNow(fit.Refusal + "\r\n");
   }
 
-  void DrawStatusLine() {
-    std::string text = StatusLineText(session_, statusMode_, limits_.Minutes(clock_.MonotonicMs()));
-    sender_.SendLocalRaw(StatusLineBytes(text, statusRow_, localUtf8_));
+  std::string StatusText() {
+    return StatusLineText(session_, statusMode_, limits_.Minutes(clock_.MonotonicMs()));
   }
 
-  // One turn of waiting: the status line when it is due, the screen out,
-  // then the pump until input, a signal or the next tick.
+  void DrawStatusLine() {
+    shownStatus_ = StatusText();
+    sender_.SendLocalRaw(StatusLineBytes(shownStatus_, statusRow_, localUtf8_));
+  }
+
+  // The status line drawn again only when what it says has changed: it
+  // stays on the screen between clears.
+  void UpdateStatusLine() {
+    if (statusLine_ && StatusText() != shownStatus_) DrawStatusLine();
+  }
+
+  // One turn of waiting: the status line brought up to date, the screen
+  // out, then the pump until input, a signal or the next deadline.
   void WaitForInput() {
-    if (limits_.StatusDue(clock_.MonotonicMs())) RefreshStatusLine();
+    UpdateStatusLine();
     Flush();
-    int wait = pump_.EscapePending() ? KeyPump::kEscapeWaitMs
-                                     : limits_.NextWaitMs(clock_.MonotonicMs());
-    Pump(wait);
+    TrimHeapIfGrown();
+    int64_t now = clock_.MonotonicMs();
+    Pump(WaitMsUntil(NextDeadlineMs(now), now));
+  }
+
+  // The earliest moment something is due without a key: a limit runs out
+  // (the chat holds them), the status line's time left drops a minute, a
+  // lone Escape is told from a sequence. None of them: input alone wakes
+  // the reader.
+  int64_t NextDeadlineMs(int64_t now) const {
+    int64_t deadline = pump_.EscapeDeadlineMs();
+    if (visit_ && !chatting_) deadline = std::min(deadline, limits_.EndMs());
+    if (statusLine_ && ShowsTimeLeft(statusMode_)) {
+      deadline = std::min(deadline, limits_.NextMinuteMs(now));
+    }
+    return deadline;
   }
 
   void Pump(int timeoutMs) {
@@ -219,7 +244,7 @@ class DoorKit final : public Door {
     } else if (e.Kind == KeyKind::Char) {
       keys_.push_back(e.Ch);
     } else if (e.Kind == KeyKind::Function && fromLocal && visit_) {
-      if (ApplySysopKey(e.Number, statusMode_, limits_, asked_) && statusLine_) DrawStatusLine();
+      if (ApplySysopKey(e.Number, statusMode_, limits_, asked_)) UpdateStatusLine();
     }
     // Everything else (Escape, cursor keys, the caller's function keys) is
     // swallowed.
@@ -308,6 +333,7 @@ class DoorKit final : public Door {
   bool statusLine_ = false;
   bool hadStatusLine_ = false;
   StatusMode statusMode_ = StatusMode::Normal;
+  std::string shownStatus_;  // the status line's text as last drawn
   SysopRequests asked_;
   std::deque<char> keys_;
   bool chatting_ = false;

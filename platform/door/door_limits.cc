@@ -9,7 +9,6 @@ namespace {
 
 constexpr int kMostMinutesAtEntry = 180;
 constexpr int64_t kMinuteMs = 60'000;
-constexpr int kTickMs = 1000;       // status line and limits
 constexpr int kLightRed = 12;
 
 void WriteCentred(DoorOutput& out, const std::string& text) {
@@ -22,8 +21,7 @@ void WriteCentred(DoorOutput& out, const std::string& text) {
 
 DoorLimits::DoorLimits(int minutesAtEntry, int inactivityMinutes, int64_t startMs)
     : atEntry_(std::min(minutesAtEntry, kMostMinutesAtEntry)),
-      inactivityMinutes_(inactivityMinutes), startMs_(startMs), lastInputMs_(startMs),
-      lastStatusMs_(startMs) {}
+      inactivityMinutes_(inactivityMinutes), startMs_(startMs), lastInputMs_(startMs) {}
 
 int DoorLimits::MinutesLeft(int64_t nowMs) const {
   int64_t elapsed = (nowMs - startMs_) / kMinuteMs;
@@ -43,11 +41,17 @@ LimitEnd DoorLimits::Check(int64_t nowMs) const {
   return LimitEnd::None;
 }
 
-bool DoorLimits::StatusDue(int64_t nowMs) const { return nowMs - lastStatusMs_ >= kTickMs; }
+int64_t DoorLimits::EndMs() const {
+  // Under a minute left once the whole minutes gone reach those given.
+  int64_t timeUp = startMs_ + static_cast<int64_t>(atEntry_ + adjusted_) * kMinuteMs;
+  if (inactivityMinutes_ <= 0) return timeUp;
+  // Idle past the limit: one millisecond more than the limit itself.
+  return std::min(timeUp, lastInputMs_ + inactivityMinutes_ * kMinuteMs + 1);
+}
 
-int DoorLimits::NextWaitMs(int64_t nowMs) const {
-  int64_t sinceStatus = nowMs - lastStatusMs_;
-  return static_cast<int>(std::clamp<int64_t>(kTickMs - sinceStatus, 1, kTickMs));
+int64_t DoorLimits::NextMinuteMs(int64_t nowMs) const {
+  int64_t gone = nowMs < startMs_ ? -1 : (nowMs - startMs_) / kMinuteMs;
+  return startMs_ + (gone + 1) * kMinuteMs;
 }
 
 void ShowTimeExpired(DoorOutput& out) {

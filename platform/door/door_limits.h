@@ -1,8 +1,9 @@
 #pragma once
 // The limits of a visit: the minutes it may last, with the host's and the
-// sysop's changes, and the keyboard's inactivity limit; and the moment the
-// key reader wakes next to look at them and redraw the status line. Pure:
-// every call is told the time (the clock's monotonic milliseconds).
+// sysop's changes, and the keyboard's inactivity limit; and the moments the
+// key reader must wake for them: the limit that runs out first, and the
+// next minute the status line's time left drops. Pure: every call is told
+// the time (the clock's monotonic milliseconds).
 #include <cstdint>
 
 class DoorOutput;
@@ -31,11 +32,12 @@ class DoorLimits {
   // Which limit has run out, the time first.
   LimitEnd Check(int64_t nowMs) const;
 
-  // The status line is redrawn about once a second while the reader waits.
-  bool StatusDue(int64_t nowMs) const;
-  void StatusDrawn(int64_t nowMs) { lastStatusMs_ = nowMs; }
-  // How long the reader may sleep: until the status line is due.
-  int NextWaitMs(int64_t nowMs) const;
+  // The first moment Check no longer says None: the time's end or the
+  // keyboard's, whichever comes first. A key, F7, F8 and the host's
+  // minutes move it.
+  int64_t EndMs() const;
+  // The first moment after nowMs at which the minutes left are one fewer.
+  int64_t NextMinuteMs(int64_t nowMs) const;
 
  private:
   int atEntry_;
@@ -43,7 +45,6 @@ class DoorLimits {
   int inactivityMinutes_;
   int64_t startMs_;
   int64_t lastInputMs_;
-  int64_t lastStatusMs_;
 };
 
 // The caller's lines when a limit has run out.

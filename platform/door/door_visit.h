@@ -22,7 +22,8 @@ class DoorVisit {
   // told to end (SIGHUP, SIGTERM). The round in play still runs to its end,
   // without its pauses; the next key wait ends the visit.
   virtual bool CallerGone() = 0;
-  // Draws the status line afresh (its minutes left), where there is one.
+  // Brings the status line up to date (its minutes left), where there is
+  // one; it is drawn again only when its text has changed.
   virtual void RefreshStatusLine() = 0;
   // The kit's termination call, before the exit chain runs: clears the
   // screen and shows the kit's closing lines on the local screen.

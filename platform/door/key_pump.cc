@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,14 @@ void KeyPump::Pump(int timeoutMs, const Handler& handle) {
 
 bool KeyPump::EscapePending() const {
   return caller_.decoder.Pending() || local_.decoder.Pending();
+}
+
+int64_t KeyPump::EscapeDeadlineMs() const {
+  int64_t deadline = kNoDeadline;
+  for (const Side* side : {&caller_, &local_}) {
+    if (side->decoder.Pending()) deadline = std::min(deadline, side->lastByteMs + kEscapeWaitMs);
+  }
+  return deadline;
 }
 
 void KeyPump::Receive(Side& side, const Handler& handle) {

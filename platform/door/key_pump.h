@@ -32,6 +32,9 @@ class KeyPump {
   void Pump(int timeoutMs, const Handler& handle);
   // A side holds the start of what may be an escape sequence.
   bool EscapePending() const;
+  // When the first of those is taken for a lone Escape; kNoDeadline
+  // (door_waiter.h) when none is pending.
+  int64_t EscapeDeadlineMs() const;
   // When the last key byte came from either side (0: none yet).
   int64_t LastByteMs() const { return lastByteMs_; }
 

@@ -10,6 +10,9 @@ enum class StatusMode { Normal, Help, Caller, Program };
 
 // Exactly 80 characters.
 std::string StatusLineText(const DoorSession& s, StatusMode mode, const VisitMinutes& minutes);
+// The line of this mode shows the time left, so it changes as the minutes
+// go by; the others change only at a key.
+inline bool ShowsTimeLeft(StatusMode mode) { return mode == StatusMode::Normal; }
 
 // The line on the local screen: save the cursor, draw in black on grey on
 // row, come back to the screen's cursor and colours. utf8: the terminal

@@ -3,13 +3,15 @@
 // operations as the door kit's output. The kit keeps one to know its cursor
 // and colours; tests read what a caller would see from one.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+// Three bytes: the kit keeps a screen of them for every node.
 struct Cell {
   char Ch = ' ';
-  int Fg = 7;
-  int Bg = 0;
+  uint8_t Fg = 7;
+  uint8_t Bg = 0;
 };
 
 class VirtualScreen {
@@ -26,8 +28,8 @@ class VirtualScreen {
   // cursor wraps after column 80 and the screen scrolls past the last row.
   void Write(std::string_view text);
   void NewLine() { Write("\r\n"); }
-  void SetForeground(int colour) { fg_ = colour & 15; }
-  void SetBackground(int colour) { bg_ = colour & 7; }
+  void SetForeground(int colour) { fg_ = static_cast<uint8_t>(colour & 15); }
+  void SetBackground(int colour) { bg_ = static_cast<uint8_t>(colour & 7); }
   void MoveCursor(int column, int row);
   void Clear();
   void ClearToEndOfLine();
@@ -51,7 +53,7 @@ class VirtualScreen {
   int rows_ = Rows;
   int col_ = 1;
   int row_ = 1;
-  int fg_ = 7;
-  int bg_ = 0;
+  uint8_t fg_ = 7;
+  uint8_t bg_ = 0;
   bool pendingWrap_ = false;
 };

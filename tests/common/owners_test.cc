@@ -1,5 +1,6 @@
 #include "common/owners.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,23 @@ TEST(TempName, CarriesTheTargetTheHostAndTheWriter) {
   EXPECT_EQ(name->Leaf, "CASINO.DAT");
   EXPECT_EQ(name->Writer.Pid, getpid());
   EXPECT_EQ(name->Writer.Host, Tag);
+}
+
+// Asked once, the process id is still the child's own after a fork: a
+// child's locks and temporaries never name its parent.
+TEST(ThisProcessId, IsTheProcessOwnIdInAForkedChildToo) {
+  EXPECT_EQ(ThisProcessId(), getpid());
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    bool own = ThisProcessId() == getpid() &&
+               TempNameBeside("/x/A").find("." + std::to_string(getpid()) + ".") != std::string::npos;
+    _exit(own ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ThisProcessId(), getpid());
 }
 
 TEST(TempName, TakesApartOnlyNamesOfItsOwnForm) {

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/door/door.h"
 #include "platform/door/door_kit.h"
@@ -28,16 +29,19 @@ struct ScriptedInput {
 };
 
 // Never sleeps: when nothing is ready it moves the fake clock on by the
-// timeout, or to the next scripted input if that comes sooner.
+// timeout, or to the next scripted input if that comes sooner. Each wait's
+// deadline is kept (kNoDeadline: none), in the order asked.
 class ScriptedWaiter final : public DoorWaiter {
  public:
   explicit ScriptedWaiter(FakeClock& clock) : clock_(clock) {}
 
   int Wait(pollfd* fds, int count, int timeoutMs) override {
     if (++waits > 2'000'000) throw std::runtime_error("the kit kept waiting");
+    wakeAt.push_back(timeoutMs < 0 ? kNoDeadline : clock_.MonotonicMs() + timeoutMs);
     int ready = ::poll(fds, static_cast<nfds_t>(count), 0);
     if (ready > 0) return ready;
-    int64_t deadline = clock_.MonotonicMs() + timeoutMs;
+    if (timeoutMs < 0 && script.empty()) throw std::runtime_error("the kit waits for nothing");
+    int64_t deadline = timeoutMs < 0 ? kNoDeadline : clock_.MonotonicMs() + timeoutMs;
     if (!script.empty() && script.front().AtMs <= deadline) {
       ScriptedInput in = script.front();
       script.pop_front();
@@ -55,6 +59,7 @@ class ScriptedWaiter final : public DoorWaiter {
 
   std::deque<ScriptedInput> script;
   long waits = 0;
+  std::vector<int64_t> wakeAt;
 
  private:
   FakeClock& clock_;

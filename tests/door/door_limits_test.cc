@@ -79,11 +79,85 @@ TEST(DoorLimits, PausePercentScalesTheInactivityPause) {
   }
 }
 
-TEST(DoorLimits, WaitsAboutOnceASecondNeverSpinning) {
-  Visit v(Visit::LocalOnly, TestSession(1, 60));
-  EXPECT_EQ(EndCodeOf([&] { v.door->ReadKey(); }), 1);
-  EXPECT_GE(v.waiter.waits, 55);
-  EXPECT_LE(v.waiter.waits, 65);
+// An idle visit sleeps until its next deadline, never on a tick: the limit
+// that runs out first, and while the local status line shows the time left,
+// the minute it drops. The wake moments are the kit's asked deadlines, in
+// seconds from the start.
+TEST(DoorLimits, AnIdleVisitWaitsUntilItsNextDeadline) {
+  struct Case {
+    const char* what;
+    Visit::Sides sides;
+    int minutes, idle;
+    std::vector<double> wakes;
+  } cases[] = {
+      {"remote: inactivity", Visit::RemoteOnly, 60, 4, {240.001}},
+      {"remote: the time", Visit::RemoteOnly, 3, 4, {180}},
+      {"local: one minute, which ends it", Visit::LocalOnly, 1, 60, {60}},
+      {"local: each minute, then inactivity", Visit::LocalOnly, 60, 15,
+       {60, 120, 180, 240, 300, 360, 420, 480, 540, 600, 660, 720, 780, 840, 900, 900.001}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Visit v(c.sides, TestSession(c.minutes, c.idle));
+    EXPECT_EQ(EndCodeOf([&] { v.door->ReadKey(); }), 1);
+    std::vector<double> wakes;
+    for (int64_t at : v.waiter.wakeAt) wakes.push_back((at - v.start) / 1000.0);
+    EXPECT_EQ(wakes, c.wakes);
+  }
+}
+
+// While it waits, the local status line is drawn again at each minute its
+// time left drops, once, and shows the minute it is.
+TEST(DoorLimits, TheStatusLineShowsEachMinuteOnce) {
+  Visit v(Visit::LocalOnly, TestSession(60, 15));
+  v.SysopTypes(10 * 60 + 30, "x");
+  EXPECT_EQ(v.door->ReadKey(), 'x');
+  Terminal t;
+  std::string bytes = v.Bytes(v.localScreen);
+  t.Feed(bytes);
+  EXPECT_NE(t.Row(25).find("| Time left 50 |"), std::string::npos) << t.Row(25);
+  for (int left = 60; left >= 50; --left) {
+    std::string shown = "Time left " + std::to_string(left) + " ";
+    size_t first = bytes.find(shown);
+    EXPECT_NE(first, std::string::npos) << left;
+    EXPECT_EQ(bytes.find(shown, first + 1), std::string::npos) << left << " drawn twice";
+  }
+  EXPECT_EQ(bytes.find("Time left 49"), std::string::npos);
+}
+
+// A key starts the idle count again, F8 and F7 move the time's end, and
+// with the help line up (no time shown) no minute wakes the reader.
+TEST(DoorLimits, AKeyAndTheSysopsMinutesMoveTheDeadline) {
+  {
+    Visit v(Visit::RemoteOnly, TestSession(60, 4));
+    v.CallerTypes(100, "x");
+    EXPECT_EQ(v.door->ReadKey(), 'x');
+    EXPECT_EQ(EndCodeOf([&] { v.door->ReadKey(); }), 1);
+    EXPECT_EQ(v.waiter.wakeAt, (std::vector<int64_t>{v.Ms(240.001), v.Ms(340.001)}));
+    EXPECT_DOUBLE_EQ(v.Elapsed(), 340.001 + 2 + kHold);
+  }
+  {
+    Visit v(Visit::LocalOnly, TestSession(10, 60));
+    v.SysopTypes(0, kF1);
+    v.SysopTypes(1, kF8);
+    v.SysopTypes(2, kF7);
+    v.SysopTypes(3, kF7);
+    EXPECT_EQ(EndCodeOf([&] { v.door->ReadKey(); }), 1);
+    EXPECT_EQ(v.waiter.wakeAt, (std::vector<int64_t>{v.Ms(60), v.Ms(600), v.Ms(300), v.Ms(600),
+                                                     v.Ms(900)}));
+    EXPECT_DOUBLE_EQ(v.Elapsed(), 900 + kHold);
+  }
+}
+
+// A lone Escape is told from a sequence 150 ms after its byte, and then the
+// reader sleeps until its limit again.
+TEST(DoorLimits, ALoneEscapeWakesTheReaderOnlyForItsShortWait) {
+  Visit v(Visit::RemoteOnly, TestSession(60, 4));
+  v.CallerTypes(10, "\x1b");
+  v.CallerTypes(20, "k");
+  EXPECT_EQ(v.door->ReadKey(), 'k');
+  EXPECT_EQ(v.waiter.wakeAt,
+            (std::vector<int64_t>{v.Ms(240.001), v.Ms(10.150), v.Ms(250.001)}));
 }
 
 TEST(DoorLimits, MinutesLeftCountsWholeMinutesAndTheSysopsChanges) {
@@ -236,15 +310,52 @@ TEST(DoorLimitsAlone, TheTimeRunsOutBeforeTheKeyboardAndAKeyStartsTheIdleCountAg
   }
 }
 
-TEST(DoorLimitsAlone, TheReaderWakesWhenTheStatusLineIsDue) {
-  DoorLimits limits(60, 4, 1000);
-  EXPECT_EQ(limits.NextWaitMs(1000), 1000);
-  EXPECT_EQ(limits.NextWaitMs(1400), 600);
-  EXPECT_FALSE(limits.StatusDue(1999));
-  EXPECT_TRUE(limits.StatusDue(2000));
-  EXPECT_EQ(limits.NextWaitMs(2500), 1) << "overdue: at once, never spinning on 0";
-  limits.StatusDrawn(2500);
-  EXPECT_EQ(limits.NextWaitMs(2500), 1000);
+// The moments the reader must wake for: the time's end (the first moment
+// under a minute is left), the keyboard's (a millisecond past the idle
+// limit), whichever comes first, and the next drop of the minutes left.
+TEST(DoorLimitsAlone, TellTheFirstMomentALimitRunsOutAndTheNextMinute) {
+  const int64_t start = 1000;
+  const int64_t minute = 60'000;
+  struct Case {
+    int minutes, idle;
+    int64_t inputAt;
+    int adjust;
+    int64_t end;
+  } cases[] = {
+      {60, 4, start, 0, start + 4 * minute + 1},
+      {60, 4, start + 30'000, 0, start + 30'000 + 4 * minute + 1},
+      {3, 4, start, 0, start + 3 * minute},
+      {10, 0, start, 0, start + 10 * minute},  // no inactivity limit
+      {10, 60, start, -5, start + 5 * minute},
+      {10, 60, start, 5, start + 15 * minute},
+      {5, 60, start, -5, start},                // nothing left: at once
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.minutes) + " min, idle " + std::to_string(k.idle) + ", sysop " +
+                 std::to_string(k.adjust));
+    DoorLimits limits(k.minutes, k.idle, start);
+    limits.InputCame(k.inputAt);
+    limits.AdjustBy(k.adjust);
+    EXPECT_EQ(limits.EndMs(), k.end);
+    // The moment itself ends the visit, the one before does not.
+    EXPECT_NE(limits.Check(k.end), LimitEnd::None);
+    if (k.end > start) {
+      EXPECT_EQ(limits.Check(k.end - 1), LimitEnd::None);
+    }
+  }
+  DoorLimits limits(60, 4, start);
+  EXPECT_EQ(limits.NextMinuteMs(start), start + minute);
+  EXPECT_EQ(limits.NextMinuteMs(start + minute - 1), start + minute);
+  EXPECT_EQ(limits.NextMinuteMs(start + minute), start + 2 * minute);
+  EXPECT_EQ(limits.MinutesLeft(limits.NextMinuteMs(start + 59 * minute + 5)), 0);
+}
+
+TEST(WaitMsUntil, TheTimeToTheDeadlineNeverZeroAndNoneForNoDeadline) {
+  EXPECT_EQ(WaitMsUntil(5000, 1000), 4000);
+  EXPECT_EQ(WaitMsUntil(1000, 1000), 1) << "due: at once, never spinning on 0";
+  EXPECT_EQ(WaitMsUntil(900, 1000), 1);
+  EXPECT_EQ(WaitMsUntil(kNoDeadline, 1000), -1);
+  EXPECT_EQ(WaitMsUntil(int64_t{1} << 40, 0), std::numeric_limits<int>::max());
 }
 
 }  // namespace

@@ -94,6 +94,33 @@ TEST(DoorLocalScreen, TheStatusLineKeepsOutOfTheTextOnAnyTerminalSize) {
   }
 }
 
+// The status line stays on the screen between clears, so asking for it
+// again sends nothing until its text changes (a minute gone, a sysop key);
+// a clear takes it away and it is drawn again at once.
+TEST(DoorLocalScreen, TheStatusLineIsDrawnAgainOnlyWhenItChangesOrIsCleared) {
+  Visit v(Visit::LocalOnly, TestSession(60, 15));
+  auto draws = [&] {
+    std::string bytes = v.Bytes(v.localScreen);
+    int n = 0;
+    for (size_t at = 0; (at = bytes.find("\x1b" "7", at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
+  EXPECT_EQ(draws(), 1);
+  v.door->RefreshStatusLine();
+  v.door->RefreshStatusLine();
+  EXPECT_EQ(draws(), 1) << "unchanged";
+  v.clock.Advance(60'000);
+  v.door->RefreshStatusLine();
+  EXPECT_EQ(draws(), 2) << "a minute gone";
+  v.door->AddEntryMinutes(10);
+  EXPECT_EQ(draws(), 3) << "the host's minutes";
+  v.door->ClearScreen();
+  EXPECT_EQ(draws(), 4) << "cleared";
+  Terminal t;
+  t.Feed(v.Bytes(v.localScreen));
+  EXPECT_NE(t.Row(25).find("| Time left 69 |"), std::string::npos) << t.Row(25);
+}
+
 TEST(DoorLocalScreen, ATerminalTooSmallForAVisitGetsOneLine) {
   const std::string line =
       "This terminal has 60 columns and 20 rows; a visit needs at least 80 columns and 24 rows.";

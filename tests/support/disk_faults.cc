@@ -41,14 +41,14 @@ void FaultyFileSystem::Fail(DiskCall call, std::string pathPart, int error, int 
 }
 
 int FaultyFileSystem::Planned(DiskCall call, const std::string& path, const std::string& other) {
+  calls_.push_back(std::string(NameOf(call)) + " " + path + (other.empty() ? "" : " " + other));
   for (Fault& f : faults_) {
     if (f.call != call || f.left == 0) continue;
     if (path.find(f.pathPart) == std::string::npos &&
         (other.empty() || other.find(f.pathPart) == std::string::npos))
       continue;
     if (f.left > 0) --f.left;
-    failures_.push_back(std::string(NameOf(call)) + " " + path +
-                        (other.empty() ? "" : " " + other));
+    failures_.push_back(calls_.back());
     return f.error;
   }
   return 0;

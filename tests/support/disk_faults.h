@@ -35,6 +35,8 @@ class FaultyFileSystem final : public FileSystem {
   // The calls failed so far, as "<call> <path>" (and the second path of a
   // rename or a link).
   const std::vector<std::string>& Failures() const { return failures_; }
+  // Every call so far, failed or not, written the same way.
+  const std::vector<std::string>& Calls() const { return calls_; }
 
   int Open(const std::string& path, OpenMode mode, OpenFile& file) override;
   int Read(OpenFile& file, char* data, size_t size, int64_t offset, size_t& got) override;
@@ -66,4 +68,5 @@ class FaultyFileSystem final : public FileSystem {
   FileSystem& inner_;
   std::vector<Fault> faults_;
   std::vector<std::string> failures_;
+  std::vector<std::string> calls_;
 };
