@@ -192,6 +192,7 @@ class Campaign {
         auto start = std::chrono::steady_clock::now();
         RunOne(p, "a cleaning visit");
         double ms = MsSince(start);
+        if (ms >= BreakMs) ++report_.BreakTimeWaits;
         report_.CleaningVisitMs = std::max(report_.CleaningVisitMs, ms);
         // Only a lock whose owner was never written makes a visit wait.
         if (!ownerless && ms >= BreakMs) Fault("a cleaning visit waited the lock-break time");
@@ -241,6 +242,7 @@ class Campaign {
     for (size_t i = 0; i < visits.size(); ++i) {
       ++report_.Visits;
       if (outcomes[i].Killed) ++report_.Killed;
+      if (outcomes[i].Ms >= BreakMs) ++report_.BreakTimeWaits;
       if (slowestMs && outcomes[i].Ms > *slowestMs) *slowestMs = outcomes[i].Ms;
     }
     CheckRound(before, outcomes);

@@ -33,6 +33,8 @@ struct CampaignReport {
   int LeftoverLocks = 0;        // the same, lock files
   double CleaningVisitMs = 0;   // the slowest cleaning visit
   double LaterRoundMs = 0;      // the slowest later visit
+  // Visits that lived the lock-break time or longer: each waited out a lock.
+  int BreakTimeWaits = 0;
   std::vector<std::string> Faults;  // every failed check, in words
 };
 

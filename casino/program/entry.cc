@@ -10,6 +10,7 @@
 #include "casino/program/usage_screen.h"
 #include "casino/visit/visit.h"
 #include "common/format.h"
+#include "common/locks.h"
 #include "common/output.h"
 #include "common/paths.h"
 #include "platform/door/door_open.h"
@@ -191,6 +192,12 @@ ProgramOutcome RunToEnd(Casino& c, const std::function<void()>& body) {
 int RunProgram(Casino& c, const std::string& programPath, const std::vector<std::string>& args,
                const DoorFactory& doors) {
   DetachDoor(c.screen);
+  // A wait on a lock a live node holds for half a minute is the sysop's to
+  // know of: a node stuck inside a file holds up every other.
+  SetLockWaitNotice([&c](const std::string& line) { LogForSysop(c, line); });
+  struct NoticeReset {
+    ~NoticeReset() { SetLockWaitNotice(nullptr); }
+  } noticeReset;
   std::shared_ptr<Door> door;  // opened on demand; lives until the chain has run
   ProgramOutcome outcome = RunToEnd(c, [&] {
     StartProgram(c, programPath);

@@ -502,9 +502,9 @@ TEST_F(ConfigTest, CleanLockFilesRemovesWhatAKilledNodeLeftAtOnce) {
   const std::string dead = std::to_string(DeadPid());
   const std::string live = std::to_string(getpid());
   const std::string tag = HostTag(ThisHostName());
-  WriteBytes(t.module.file("TGCPLAY.DAX"), EncodeLockOwner(std::stoi(dead), ThisHostName()));
-  WriteBytes(t.module.file("CASINO.DAX"), EncodeLockOwner(getpid(), ThisHostName()));
-  WriteBytes(t.module.file("TGCTIME.DAX"), EncodeLockOwner(std::stoi(dead), "elsewhere"));
+  WriteBytes(t.module.file("TGCPLAY.DAX"), EncodeLockOwner({std::stoi(dead), ThisHostName()}));
+  WriteBytes(t.module.file("CASINO.DAX"), EncodeLockOwner(ThisProcessOwner()));
+  WriteBytes(t.module.file("TGCTIME.DAX"), EncodeLockOwner({std::stoi(dead), "elsewhere"}));
   const std::vector<std::string> gone = {
       t.module.file(".CASINO.DAT." + tag + "." + dead + ".3"),
       t.module.file("..TGCBACK.DAT." + tag + "." + dead + ".0." + tag + "." + dead + ".1"),
