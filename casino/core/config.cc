@@ -1,6 +1,7 @@
 #include "casino/core/config.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -54,7 +55,8 @@ bool SamePath(const std::string& a, const std::string& b) {
   NewLines(s, 1);
   MorePrompt(s);
   DelayMs(s, 2500);
-  EndProgram(*s.visit, 0);
+  s.visit->ShowClosingScreen();
+  throw ProgramEnd{ENOENT, "cannot find " + path + ": the visit is refused"};
 }
 
 // Fills empty fields and pulls numbers back into range; every repair marks

@@ -6,7 +6,7 @@
 
 // Loads and repairs the configuration, sets IsDevelopmentBoard and
 // IsSysopVisit, and rewrites the file when a repair changed it. A missing
-// file ends the program (exit code 0) after its alert.
+// file ends the program after its alert, with ENOENT, logged.
 void LoadConfig(Casino& c);
 // Rewrites CASINO.DAT whole from c.Config and clears ConfigDirty.
 void SaveConfig(Casino& c);

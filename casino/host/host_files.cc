@@ -57,10 +57,11 @@ void ReadNodeInfoFile(Casino& c) {
   std::string path = NodeInfoPath(c);
   if (!FileExists(*c.disk, path)) {
     std::string message = "Error1 opening " + path + " File, screaching to program halt!";
-    if (c.screen.out) FatalError(c.screen, message);
+    // A visit that never ran is no success: TARN must not read one.
+    if (c.screen.out) FatalError(c.screen, message, ENOENT);
     // Before the kit is open the console is the only screen there is.
     std::fprintf(stderr, "ERROR: %s\n", message.c_str());
-    throw ProgramEnd{0, message};
+    throw ProgramEnd{ENOENT, message};
   }
   std::vector<std::string> lines = ReadTextLines(*c.disk, path);
   if (lines.size() > InfoLines) lines.resize(InfoLines);

@@ -15,7 +15,7 @@ std::string OutFilePath(const Casino& c);
 // Reads and converts the INFO file into c.Host.Info and loads the player's
 // record. Needs no door kit, so program entry can run it before the kit
 // opens; a missing file goes to FatalError when the kit is open, else its
-// line goes to the console (stderr) and the program ends with code 0.
+// line goes to the console (stderr), and the program ends with ENOENT.
 void ReadNodeInfoFile(Casino& c);
 // The session values the kit takes from the INFO file: names, minutes,
 // port (0 makes the visit local) and port rate. The node stays as given.

@@ -1,5 +1,7 @@
 #include "casino/visit/visit.h"
 
+#include <cerrno>
+
 #include "casino/core/config.h"
 #include "casino/core/player_database.h"
 #include "casino/core/usage_report.h"
@@ -20,8 +22,10 @@ namespace {
 constexpr const char* StatsCheckLine =
     "  `!Checking your `@TARN `!stats for `#Negative/Over-Range `!values `6...";
 
-// The two start-up errors are plain lines, without markup.
-[[noreturn]] void RefuseStart(Casino& c, const char* first) {
+// The two start-up errors are plain lines, without markup. A file that is
+// missing ends the visit with ENOENT, logged with the path looked for: TARN
+// must not read success from a visit that never ran.
+[[noreturn]] void RefuseStart(Casino& c, const char* first, const std::string& missing) {
   DoorOutput& out = *c.screen.out;
   for (const char* line :
        {first, "  Terminating IGM execution immediately.  Returning to TARN. ", " "}) {
@@ -29,7 +33,8 @@ constexpr const char* StatsCheckLine =
     out.NewLine();
   }
   DelayMs(c.screen, 4000);
-  EndProgram(*c.screen.visit, 0);
+  c.screen.visit->ShowClosingScreen();
+  throw ProgramEnd{ENOENT, "cannot find " + missing + ": the visit is refused"};
 }
 
 // A visit that could not save what it does is refused before anything is
@@ -80,12 +85,14 @@ void StartVisit(Casino& c) {
   if (left < infoMinutes) s.visit->AddEntryMinutes(infoMinutes - left);
 
   if (!FileExists(*c.disk, ModuleFile(c, ConfigFileName)))
-    RefuseStart(c, "  ERROR #1: IGM can't find required IGM Config File CASINO.DAT.");
+    RefuseStart(c, "  ERROR #1: IGM can't find required IGM Config File CASINO.DAT.",
+                ModuleFile(c, ConfigFileName));
   if (!FileExists(*c.disk, HostPlayerPath(c))) {
-    // Nothing to write the record back into: the planned end stays one, and
-    // the exit steps leave TARN's missing file alone.
+    // Nothing to write the record back into: the exit steps leave TARN's
+    // missing file alone.
     c.Host.Loaded = false;
-    RefuseStart(c, "  ERROR #2: IGM can't find the required TARN Player Database File. ");
+    RefuseStart(c, "  ERROR #2: IGM can't find the required TARN Player Database File. ",
+                HostPlayerPath(c));
   }
   RequireWritable(c);
 

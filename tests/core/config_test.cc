@@ -349,7 +349,8 @@ TEST_F(ConfigTest, MissingFileShowsTheAlertAndEndsTheProgram) {
     LoadConfig(t.c);
     FAIL() << "LoadConfig returned without its file";
   } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.ExitCode, 0);
+    EXPECT_EQ(end.ExitCode, ENOENT) << "a visit that never ran is no success";
+    EXPECT_EQ(end.FatalMessage, "cannot find " + configPath() + ": the visit is refused");
   }
   EXPECT_NE(t.door.transcript.find("TARN Gambling Casino:  Missing Config File Alert: \n\n"
                                    "  The IGM was unable to find the CASINO.DAT IGM config file!\n\n"

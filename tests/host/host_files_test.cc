@@ -134,7 +134,7 @@ TEST_F(HostFiles, MissingInfoFileBeforeTheKitOpensGoesToTheConsole) {
     ReadNodeInfoFile(t.c);
     FAIL() << "went on without an INFO file";
   } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.ExitCode, 0);
+    EXPECT_EQ(end.ExitCode, ENOENT);
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "ERROR: Error1 opening " + t.host.file("INFO.1") + " File, screaching to program halt!\n");

@@ -93,7 +93,10 @@ TEST(RealProgram, AMissingConfigurationEndsWithErrorOne) {
   HostVisit v = VisitOf(Gareth);
   v.Steps = {};
   HostResult r = RunVisitAsHost(world.w.TarnDir, v);
-  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_EQ(r.ExitCode, ENOENT) << "TARN must not read success from a visit that never ran";
+  EXPECT_EQ(ModuleLogTexts(world.w.CasinoDir),
+            std::vector<std::string>{"cannot find " + world.Module("CASINO.DAT") +
+                                     ": the visit is refused"});
   EXPECT_NE(r.Output.find("  ERROR #1: IGM can't find required IGM Config File CASINO.DAT."),
             std::string::npos)
       << r.Output;
