@@ -26,5 +26,6 @@ int SyncDirectory(FileSystem& disk, const std::string& directory) {
   OpenFile dir;
   if (int code = disk.Open(directory.empty() ? "." : directory, OpenMode::Directory, dir))
     return code;
-  return disk.Sync(dir);
+  int code = disk.Sync(dir);
+  return code == EINVAL || code == ENOTSUP ? 0 : code;
 }

@@ -11,6 +11,7 @@
 #include "common/module_files.h"
 #include "common/output.h"
 #include "common/owners.h"
+#include "common/paths.h"
 #include "common/record_files.h"
 #include "common/records.h"
 #include "common/screen.h"
@@ -115,6 +116,8 @@ void BackUpPlayerDatabase(Casino& c) {
     disk.Remove(temp);
     ThrowIoError(code, back, "write");
   }
+  const std::string directory = DirectoryOf(back);
+  if (int code = SyncDirectory(disk, directory)) ThrowIoError(code, directory, "sync the directory");
 }
 
 std::vector<CasinoPlayer> ReadDayBook(FileSystem& disk, const std::string& playPath) {
@@ -292,7 +295,7 @@ void CreatePlayerDatabase(Casino& c) {
   WriteFileAtomically(*c.disk, play, EncodeCasinoPlayer(c.Player));
 }
 
-void SaveCasinoPlayer(Casino& c) {
+void SaveCasinoPlayer(Casino& c, Durability durability) {
   Screen& s = c.screen;
   c.Player.RealName = c.Host.Player.RealName;
   c.Player.PlayerName = c.Host.Player.Name;
@@ -314,7 +317,7 @@ void SaveCasinoPlayer(Casino& c) {
           return;
         }
       }
-      WriteRecord(*c.disk, play, c.PlayerIndex, EncodeCasinoPlayer(c.Player));
+      WriteRecord(*c.disk, play, c.PlayerIndex, EncodeCasinoPlayer(c.Player), durability);
       return;
     }
   }

@@ -25,9 +25,9 @@ void ResetPlayerDatabase(Casino& c);
 void FillPlayerRecord(Casino& c);
 // Replaces TGCPLAY.DAT by a file holding only the current player's record.
 void CreatePlayerDatabase(Casino& c);
-// Writes the in-memory record at PlayerIndex; restores the book first when
-// the file has gone.
-void SaveCasinoPlayer(Casino& c);
+// Writes the in-memory record at PlayerIndex (OnDisk at the end of a step
+// that moved gold); restores the book first when the file has gone.
+void SaveCasinoPlayer(Casino& c, Durability durability);
 void RestorePlayerDatabase(Casino& c);
 // Replaces TGCBACK.DAT by a copy of TGCPLAY.DAT, under both locks.
 void BackUpPlayerDatabase(Casino& c);

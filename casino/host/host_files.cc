@@ -83,20 +83,20 @@ void LoadHostPlayer(Casino& c) {
   c.Host.Loaded = true;
 }
 
-void SaveHostPlayer(Casino& c) {
+void SaveHostPlayer(Casino& c, Durability durability) {
   if (!c.Host.Loaded) return;
   std::string path = HostPlayerPath(c);
   FileLock lock(LockClock(c), path);
   // The host file must still be there: writing would otherwise make a new
   // PLAYER.DAT with nothing but this record.
   if (!FileExists(*c.disk, path)) ThrowIoError(ENOENT, path, "open");
-  WriteRecord(*c.disk, path, c.Host.Info.RecordNumber, EncodeHostPlayer(c.Host.Player));
+  WriteRecord(*c.disk, path, c.Host.Info.RecordNumber, EncodeHostPlayer(c.Host.Player), durability);
 }
 
-void CommitHostPlayer(Casino& c) {
+void CommitHostPlayer(Casino& c, Durability durability) {
   if (!c.Host.Loaded) LoadHostPlayer(c);
   c.Host.Player.On_Now = 1;
-  SaveHostPlayer(c);
+  SaveHostPlayer(c, durability);
 }
 
 std::string FindSpouseName(Casino& c) {
@@ -120,8 +120,10 @@ std::string FindSpouseName(Casino& c) {
 void WriteOutFile(Casino& c, const std::string& location) {
   std::string path = OutFilePath(c);
   FileLock lock(LockClock(c), path);
+  // Deleted at the visit's end and written afresh by the next: not synced.
   WriteTextLinesAtomically(*c.disk, path,
-                           {location, " ", "  OUT file in use by warrior:  " + c.Host.Player.Name});
+                           {location, " ", "  OUT file in use by warrior:  " + c.Host.Player.Name},
+                           Durability::Cached);
 }
 
 void WriteNodeInfo(Casino& c) {
@@ -137,6 +139,7 @@ void WriteNodeInfo(Casino& c) {
 void FinishNodeInfo(Casino& c) {
   WriteNodeInfo(c);
   if (c.screen.out && c.screen.clock) DelayMs(c.screen, 1200);
-  if (!c.Flags.ExitCompleted && c.Host.Loaded) SaveHostPlayer(c);
+  // The module's exit step has saved (and synced) the same record.
+  if (!c.Flags.ExitCompleted && c.Host.Loaded) SaveHostPlayer(c, Durability::Cached);
   if (c.screen.out) ClearScreen(c.screen);
 }

@@ -22,8 +22,11 @@ void ReadNodeInfoFile(Casino& c);
 void FillDoorSession(const NodeInfo& info, DoorSession& session);
 
 void LoadHostPlayer(Casino& c);
-void SaveHostPlayer(Casino& c);
-void CommitHostPlayer(Casino& c);
+// Writes the player's record back; OnDisk at the end of a step that moved
+// gold, so what the caller was told is on the disk.
+void SaveHostPlayer(Casino& c, Durability durability);
+// Marks the player on line and saves the record.
+void CommitHostPlayer(Casino& c, Durability durability);
 std::string FindSpouseName(Casino& c);
 void WriteOutFile(Casino& c, const std::string& location);
 void WriteNodeInfo(Casino& c);

@@ -123,13 +123,15 @@ void RunVisit(Casino& c, const std::vector<std::string>& args, const DoorFactory
 
 void ModuleExitStep(Casino& c) {
   if (!c.VisitMode) return;
-  SaveHostPlayer(c);
+  // The last write of the player's record in every visit, synced: a visit
+  // the kit cut short ends its step that moved gold here.
+  SaveHostPlayer(c, Durability::OnDisk);
   // A visit cut short (the kit's end, an error) took the coins it fed from
   // the player just saved: they belong in the shared jackpot, as a win does.
   if (JackpotChanged(c)) SaveJackpot(c);
   // A visit the kit ended (a hang-up, a limit, F10) skipped exit processing;
   // the rounds of the game it was in still belong in the day book.
-  if (c.Flags.Admitted && !c.Flags.ExitCompleted) SaveCasinoPlayer(c);
+  if (c.Flags.Admitted && !c.Flags.ExitCompleted) SaveCasinoPlayer(c, Durability::OnDisk);
   // A visit that ended before the kit opened has no screen to say goodbye on.
   if (!c.screen.out) return;
   NewLines(c.screen, 1);

@@ -200,8 +200,10 @@ void FinishVisit(Casino& c) {
   ShowLine(s, StatsCheckLine);
   RepairNegativeStats(c);
   RepairOverRangeStats(c);
-  CommitHostPlayer(c);
-  SaveCasinoPlayer(c);
+  // The player's record is written once more below, synced; the day book's
+  // last write of the visit is this one.
+  CommitHostPlayer(c, Durability::Cached);
+  SaveCasinoPlayer(c, Durability::OnDisk);
   if (FileExists(*c.disk, ModuleFile(c, PlayFileName))) {
     NewLines(s, 1);
     ShowLine(s, "  `0Writing `#IGM Usage Reports `0to data file. `%... ");
@@ -236,7 +238,8 @@ void SayGoodbye(Casino& c) {
   c.Host.Player.On_Now = 0;
   ShowLine(s, "  `#NOTE:  `%Turned player's `$On_Now `%TARN Stat `#off.");
   NewLines(s, 1);
-  SaveHostPlayer(c);
+  // Synced by the module's exit step, which writes it once more.
+  SaveHostPlayer(c, Durability::Cached);
   if (c.Flags.IsDevelopmentBoard) {
     MorePrompt(s);
   } else {

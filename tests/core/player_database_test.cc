@@ -307,7 +307,7 @@ TEST_F(PlayerDatabaseTest, FullBookKeepsItsPlayersAndRecordsNoNewcomer) {
   EXPECT_EQ(ReadBytes(play()), full);
   EXPECT_TRUE(shown("NOTICE:  Today's player database is full; this visit is not recorded."));
   t.c.Player.GoldWonLost = 500;
-  SaveCasinoPlayer(t.c);
+  SaveCasinoPlayer(t.c, Durability::OnDisk);
   EXPECT_EQ(ReadBytes(play()), full);
 
   visitor("Zelda Zane", "Zed", 2);
@@ -315,7 +315,7 @@ TEST_F(PlayerDatabaseTest, FullBookKeepsItsPlayersAndRecordsNoNewcomer) {
   EXPECT_EQ(t.c.PlayerIndex, 255u);
   EXPECT_EQ(ReadBook(play())[255].VisitsToday, 2);
   t.c.Player.GoldWonLost = 500;
-  SaveCasinoPlayer(t.c);
+  SaveCasinoPlayer(t.c, Durability::OnDisk);
   EXPECT_EQ(ReadBook(play())[255].GoldWonLost, 500);
 }
 
@@ -348,7 +348,7 @@ TEST_F(PlayerDatabaseTest, AnOverfullBookCountsOnlyItsFirst256Players) {
   maintain();
   EXPECT_EQ(t.c.PlayerIndex, 7u);
   t.c.Player.GoldWonLost = 42;
-  SaveCasinoPlayer(t.c);
+  SaveCasinoPlayer(t.c, Durability::OnDisk);
   std::vector<CasinoPlayer> after = ReadBook(play());
   ASSERT_EQ(after.size(), 301u);
   EXPECT_EQ(after[7].GoldWonLost, 42);
@@ -367,7 +367,7 @@ TEST_F(PlayerDatabaseTest, SaveWritesTheRecordInPlaceWhole) {
   t.c.Player.StrengthGained = 5;
   t.c.Host.Player.Name = "Johnny B";  // the host's names are written back
 
-  SaveCasinoPlayer(t.c);
+  SaveCasinoPlayer(t.c, Durability::OnDisk);
 
   std::string bytes = ReadBytes(play());
   ASSERT_EQ(bytes.size(), 3u * 86);
@@ -390,7 +390,7 @@ TEST_F(PlayerDatabaseTest, SaveAfterAnotherNodeStartedANewDayWritesNoOneElsesRec
   WriteBytes(play(), fresh);
   t.c.Player.GoldWonLost = 99;
 
-  SaveCasinoPlayer(t.c);
+  SaveCasinoPlayer(t.c, Durability::OnDisk);
 
   std::vector<CasinoPlayer> book = ReadBook(play());
   ASSERT_EQ(book.size(), 2u);
@@ -409,7 +409,7 @@ TEST_F(PlayerDatabaseTest, DeletedBookIsRestoredFromTheBackup) {
   t.c.Player.GoldWonLost = 1234;
   t.door.transcript.clear();
 
-  SaveCasinoPlayer(t.c);
+  SaveCasinoPlayer(t.c, Durability::OnDisk);
 
   // The backup comes back as it was; this write-back is not in it.
   EXPECT_EQ(ReadBytes(play()), backup);
@@ -433,7 +433,7 @@ TEST_F(PlayerDatabaseTest, DeletedBookIsRestoredFromTheBackup) {
   EXPECT_EQ(logged(), std::vector<std::string>{play() + ": gone; restored from " + back()});
 
   // The next write-back lands in the restored book.
-  SaveCasinoPlayer(t.c);
+  SaveCasinoPlayer(t.c, Durability::OnDisk);
   EXPECT_EQ(ReadBook(play())[1].GoldWonLost, 1234);
 }
 
@@ -442,7 +442,7 @@ TEST_F(PlayerDatabaseTest, RestorationNamesItsFilesToTheSysop) {
   maintain();
   DeleteFile(SystemFileSystem(), play());
   t.c.Flags.IsSysopVisit = true;
-  SaveCasinoPlayer(t.c);
+  SaveCasinoPlayer(t.c, Durability::OnDisk);
   EXPECT_TRUE(shown("    Used file:     " + back() + "\n    Created file:  " + play() + "\n"))
       << t.door.transcript;
 }
@@ -456,7 +456,7 @@ TEST_F(PlayerDatabaseTest, WithTheBackupGoneTooANewOneRecordBookIsMade) {
   t.c.Player.GoldWonLost = 1234;
   t.door.transcript.clear();
 
-  SaveCasinoPlayer(t.c);
+  SaveCasinoPlayer(t.c, Durability::OnDisk);
 
   std::vector<CasinoPlayer> book = ReadBook(play());
   ASSERT_EQ(book.size(), 1u);
@@ -488,7 +488,7 @@ TEST_F(PlayerDatabaseTest, UnreadableBackupLeadsToANewBookWithTheLossTold) {
   std::filesystem::create_directory(t.module.path() / "TGCBACK.DAT");  // found, but no copy
   t.door.transcript.clear();
 
-  SaveCasinoPlayer(t.c);
+  SaveCasinoPlayer(t.c, Durability::OnDisk);
 
   ASSERT_EQ(ReadBook(play()).size(), 1u);
   EXPECT_TRUE(shown("  Completed restoration of Player Database File from Backup file.\n\n"

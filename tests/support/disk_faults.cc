@@ -12,6 +12,8 @@ const char* NameOf(DiskCall call) {
       return "Write";
     case DiskCall::Sync:
       return "Sync";
+    case DiskCall::SyncData:
+      return "SyncData";
     case DiskCall::Close:
       return "Close";
     case DiskCall::OpenStatus:
@@ -41,6 +43,7 @@ void FaultyFileSystem::Fail(DiskCall call, std::string pathPart, int error, int 
 }
 
 int FaultyFileSystem::Planned(DiskCall call, const std::string& path, const std::string& other) {
+  calls_.push_back(std::string(NameOf(call)) + " " + path + (other.empty() ? "" : " " + other));
   for (Fault& f : faults_) {
     if (f.call != call || f.left == 0) continue;
     if (path.find(f.pathPart) == std::string::npos &&
@@ -75,6 +78,11 @@ int FaultyFileSystem::Write(OpenFile& file, const char* data, size_t size, int64
 int FaultyFileSystem::Sync(OpenFile& file) {
   if (int error = Planned(DiskCall::Sync, file.Path)) return error;
   return inner_.Sync(file);
+}
+
+int FaultyFileSystem::SyncData(OpenFile& file) {
+  if (int error = Planned(DiskCall::SyncData, file.Path)) return error;
+  return inner_.SyncData(file);
 }
 
 int FaultyFileSystem::Close(OpenFile& file) {

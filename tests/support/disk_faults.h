@@ -12,7 +12,7 @@
 
 // The calls of a FileSystem, one each.
 enum class DiskCall {
-  Open, Read, Write, Sync, Close, OpenStatus, ChangePermissions,
+  Open, Read, Write, Sync, SyncData, Close, OpenStatus, ChangePermissions,
   Status, LinkStatus, Rename, Link, Remove, List, CheckWriteAccess,
 };
 const char* NameOf(DiskCall call);
@@ -35,12 +35,15 @@ class FaultyFileSystem final : public FileSystem {
   // The calls failed so far, as "<call> <path>" (and the second path of a
   // rename or a link).
   const std::vector<std::string>& Failures() const { return failures_; }
+  // Every call made so far, failed or not, in the same words.
+  const std::vector<std::string>& Calls() const { return calls_; }
 
   int Open(const std::string& path, OpenMode mode, OpenFile& file) override;
   int Read(OpenFile& file, char* data, size_t size, int64_t offset, size_t& got) override;
   int Write(OpenFile& file, const char* data, size_t size, int64_t offset,
             size_t& written) override;
   int Sync(OpenFile& file) override;
+  int SyncData(OpenFile& file) override;
   int Close(OpenFile& file) override;
   int OpenStatus(OpenFile& file, FileStatus& status) override;
   int ChangePermissions(OpenFile& file, uint32_t permissions) override;
@@ -66,4 +69,5 @@ class FaultyFileSystem final : public FileSystem {
   FileSystem& inner_;
   std::vector<Fault> faults_;
   std::vector<std::string> failures_;
+  std::vector<std::string> calls_;
 };
