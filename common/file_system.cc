@@ -4,6 +4,10 @@
 
 #include "common/owners.h"
 
+bool NoHardLinks(int code) {
+  return code == EPERM || code == ENOTSUP || code == EOPNOTSUPP || code == EMLINK || code == ENOSYS;
+}
+
 int WriteWhole(FileSystem& disk, OpenFile& file, std::string_view bytes, int64_t offset) {
   while (!bytes.empty()) {
     size_t written = 0;

@@ -92,6 +92,10 @@ enum class Durability { Cached, OnDisk };
 
 // --- Steps the file helpers share ---
 
+// Whether a link() failed with code because the file system has no hard
+// links (or no more for the file), rather than for an error of the disk.
+bool NoHardLinks(int code);
+
 // Writes all of bytes: 0, the error, or ShortWriteCode when the system
 // took nothing.
 int WriteWhole(FileSystem& disk, OpenFile& file, std::string_view bytes, int64_t offset = -1);

@@ -10,6 +10,7 @@
 #include <exception>
 #include <optional>
 
+#include "common/file_system.h"
 #include "common/owners.h"
 #include "common/posix_io.h"
 #include "common/unique_fd.h"
@@ -21,10 +22,6 @@ namespace {
 LockWaitNotice& WaitNotice() {
   static LockWaitNotice notice;
   return notice;
-}
-
-bool NoHardLinks(int code) {
-  return code == EPERM || code == ENOTSUP || code == EOPNOTSUPP || code == EMLINK || code == ENOSYS;
 }
 
 // This process's owner line in a file of its own beside the lock, for the

@@ -30,8 +30,14 @@ class FaultyFileSystem final : public FileSystem {
   void FailOnce(DiskCall call, std::string pathPart, int error = ENOSPC) {
     Fail(call, std::move(pathPart), error, 1);
   }
+  // Fails only the nth call of `call` (counted from 1 over every path) with
+  // error: a sweep over the calls of a visit, one run for each.
+  void FailNth(DiskCall call, int nth, int error = EIO) { nth_.push_back({call, nth, error}); }
   // Every fault lifted.
-  void Heal() { faults_.clear(); }
+  void Heal() {
+    faults_.clear();
+    nth_.clear();
+  }
   // The calls failed so far, as "<call> <path>" (and the second path of a
   // rename or a link).
   const std::vector<std::string>& Failures() const { return failures_; }
@@ -68,6 +74,13 @@ class FaultyFileSystem final : public FileSystem {
 
   FileSystem& inner_;
   std::vector<Fault> faults_;
+  struct NthFault {
+    DiskCall call;
+    int nth;
+    int error;
+  };
+  std::vector<NthFault> nth_;
+  int counts_[static_cast<int>(DiskCall::CheckWriteAccess) + 1] = {};
   std::vector<std::string> failures_;
   std::vector<std::string> calls_;
 };
