@@ -4,6 +4,7 @@
 // host record, the node's INFO file and the visit flags.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "casino/records/host_player.h"
 #include "casino/records/node_info.h"
@@ -48,6 +49,9 @@ struct Casino {
   bool VisitMode = false;
 
   CasinoConfig Config;
+  // CASINO.DAT's lines as this visit read them: a save writes only the lines
+  // where Config differs from them, into the file as it is then.
+  std::vector<std::string> ConfigLinesAsLoaded;
   bool ConfigDirty = false;
   // The jackpot as this visit loaded it, and whether this visit hit it: at
   // exit only the visit's own change goes into the shared file.

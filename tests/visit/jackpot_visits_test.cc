@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "common/locks.h"
 #include "common/text_files.h"
 #include "tests/visit/visit_world.h"
 
@@ -59,7 +60,7 @@ TEST(SharedJackpot, TwoVisitsFeedingAtOnceBothReachIt) {
   EXPECT_EQ(a.Visit(j.world, Gareth, SlotVisitKeys(aKeys)), 0);
   EXPECT_FALSE(a.outOfKeys || b.outOfKeys) << a.Out();
   EXPECT_EQ(CountOf(a.Out(), "into the machine."), 4);
-  EXPECT_EQ(CountOf(b.Out(), "into the machine."), 3);
+  EXPECT_EQ(CountOf(b.Out(), "into the machine."), 3) << b.Out();
   CasinoConfig after = j.world.Config();
   EXPECT_EQ(after.JackpotAmount, 100'000 + 25 * 7);
   EXPECT_EQ(after.JackpotWinner, j.start.JackpotWinner);
@@ -210,6 +211,48 @@ TEST(SharedJackpot, AFailedRenameOfTheReplacementLeavesTheOldFile) {
       EXPECT_NE(name.back(), 'X') << "lock left: " << name;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A visit that repairs CASINO.DAT at its start (visits a day out of range)
+// waits at the repair's MORE prompt; meanwhile another visit feeds the
+// machine (and repairs the same line itself) and the sysop's CONFIG gives
+// the board a new name. The repair then changes only the line it repaired:
+// the coins and the new name stay.
+TEST(ConfigRepair, KeepsWhatOthersWroteWhileItsPromptWaited) {
+  JackpotWorld j(100'000);
+  CasinoConfig damaged = j.start;
+  damaged.MaxVisitsPerDay = 25;
+  j.world.PutConfig(damaged);
+  const std::string config = j.world.Module("CASINO.DAT");
+  VisitRun a, b;
+  const std::string bKeys = "III";
+  ScriptDraws(b, bKeys);
+  a.door.When("MORE", [&] {
+    // Two more MORE prompts than a visit without a repair.
+    EXPECT_EQ(b.Visit(j.world, Ysolde, "\r\r" + SlotVisitKeys(bKeys), 2), 0);
+    // CONFIG's save: the file read again and written back under its lock.
+    FakeClock clock;
+    FileLock lock(clock, config);
+    std::vector<std::string> lines = ReadTextLines(SystemFileSystem(), config);
+    lines[4] = "Harbour Lights BBS";
+    WriteTextLinesAtomically(SystemFileSystem(), config, lines);
+  });
+  EXPECT_EQ(a.Visit(j.world, Gareth, LeaveAfterNotices), 0);
+  EXPECT_FALSE(a.outOfKeys || b.outOfKeys) << a.Out();
+  EXPECT_EQ(CountOf(b.Out(), "into the machine."), 3) << b.Out();
+  CasinoConfig expected = j.start;
+  expected.MaxVisitsPerDay = 20;
+  expected.BoardName = "Harbour Lights BBS";
+  expected.JackpotAmount = 100'000 + 25 * 3;
+  CasinoConfig after = j.world.Config();
+  EXPECT_EQ(after.JackpotAmount, expected.JackpotAmount) << "coins fed meanwhile were lost";
+  EXPECT_EQ(after.BoardName, expected.BoardName) << "the sysop's change was undone";
+  EXPECT_EQ(after.MaxVisitsPerDay, expected.MaxVisitsPerDay) << "the repair was not made";
+  EXPECT_EQ(after, expected);
 }
 
 }  // namespace
