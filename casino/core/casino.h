@@ -3,6 +3,7 @@
 // inspect: the seams, the paths, the configuration, the day-book record, the
 // host record, the node's INFO file and the visit flags.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,10 @@ struct Casino {
   bool JackpotWon = false;
 
   CasinoPlayer Player;
+  // The day-book record as this visit last wrote it: what the visit itself
+  // changed since is Player minus this. None before the visit's first write
+  // (the record is then written whole).
+  std::optional<CasinoPlayer> PlayerAsSaved;
   uint32_t PlayerIndex = 0;
   bool DatabaseExists = false;  // TGCPLAY.DAT is there and from today
   DayStamp Day;                 // the date of the current day book

@@ -1,6 +1,8 @@
 #include "casino/core/player_database.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -245,6 +247,7 @@ void MaintainPlayerRecord(Casino& c) {
     else
       WriteRecord(*c.disk, ModuleFile(c, PlayFileName), c.PlayerIndex,
                   EncodeCasinoPlayer(c.Player));
+    c.PlayerAsSaved = c.Player;
   }
 
   // The notices pause, so they come after the lock is released.
@@ -293,6 +296,29 @@ void CreatePlayerDatabase(Casino& c) {
   c.Player.HostRecordNumber = c.Host.Info.RecordNumber;
   c.Player.PlayerName = c.Host.Player.Name;
   WriteFileAtomically(*c.disk, play, EncodeCasinoPlayer(c.Player));
+  c.PlayerAsSaved = c.Player;
+}
+
+CasinoPlayer WithOwnChanges(const CasinoPlayer& file, const CasinoPlayer& own,
+                            const CasinoPlayer& saved) {
+  CasinoPlayer out = file;
+  auto add = [](auto now, auto mine, auto was) {
+    using T = decltype(now);
+    int64_t sum = int64_t{now} + (int64_t{mine} - int64_t{was});
+    return static_cast<T>(
+        std::clamp<int64_t>(sum, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+  };
+  out.VisitsToday = add(file.VisitsToday, own.VisitsToday, saved.VisitsToday);
+  out.KidsSold = add(file.KidsSold, own.KidsSold, saved.KidsSold);
+  out.GemsReceived = add(file.GemsReceived, own.GemsReceived, saved.GemsReceived);
+  out.DefenceGained = add(file.DefenceGained, own.DefenceGained, saved.DefenceGained);
+  out.StrengthGained = add(file.StrengthGained, own.StrengthGained, saved.StrengthGained);
+  out.GoldWonLost = add(file.GoldWonLost, own.GoldWonLost, saved.GoldWonLost);
+  // A name is the visit's to change only when the visit changed it (the
+  // host's name is new); a name the sysop gave the record meanwhile stays.
+  if (own.RealName != saved.RealName) out.RealName = own.RealName;
+  if (own.PlayerName != saved.PlayerName) out.PlayerName = own.PlayerName;
+  return out;
 }
 
 void SaveCasinoPlayer(Casino& c, Durability durability) {
@@ -306,8 +332,9 @@ void SaveCasinoPlayer(Casino& c, Durability durability) {
       // A new day book may have been started since admission: write where
       // the player's record is now, never over another player's.
       uint32_t count = RecordCount(*c.disk, play, CasinoPlayerSize);
-      if (c.PlayerIndex >= count ||
-          !RealNameMatches(ReadPlayer(c, play, c.PlayerIndex).RealName, c.Player.RealName)) {
+      std::optional<CasinoPlayer> held;
+      if (c.PlayerIndex < count) held = ReadPlayer(c, play, c.PlayerIndex);
+      if (!held || !RealNameMatches(held->RealName, c.Player.RealName)) {
         std::vector<CasinoPlayer> book = ReadDayBook(*c.disk, play);
         count = static_cast<uint32_t>(book.size());
         std::optional<uint32_t> match = FindPlayerRecord(c, book);
@@ -316,8 +343,21 @@ void SaveCasinoPlayer(Casino& c, Durability durability) {
           c.PlayerIndex = MaxPlayerRecords;  // a full book takes no newcomer
           return;
         }
+        held.reset();
+        if (match) held = book[*match];
       }
+      // The sysop's editor and the player's other nodes write the same
+      // record: only this visit's own changes go in, on top of what the
+      // file holds, and the names stay as the file has them unless this
+      // visit changed them.
+      const CasinoPlayer own = c.Player;
+      if (held && c.PlayerAsSaved) c.Player = WithOwnChanges(*held, own, *c.PlayerAsSaved);
       WriteRecord(*c.disk, play, c.PlayerIndex, EncodeCasinoPlayer(c.Player), durability);
+      // The names the visit gave, so a later save tells its own change of
+      // them from one made in the file.
+      c.PlayerAsSaved = c.Player;
+      c.PlayerAsSaved->RealName = own.RealName;
+      c.PlayerAsSaved->PlayerName = own.PlayerName;
       return;
     }
   }

@@ -9,6 +9,8 @@
 #include "tests/support/fakes.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -781,6 +783,51 @@ TEST_F(SameMomentTest, MissingBookIsStartedOnceAndKeepsEveryNode) {
     ExpectEveryNodeOnce(today);
     if (HasFailure()) return;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A save adds the visit's own changes since its last save to what the file
+// holds; sums stop at their fields' limits, and a name changes only when the
+// visit changed it.
+TEST(WithOwnChanges, AddsTheVisitsChangesToTheFileAndKeepsTheFilesNames) {
+  CasinoPlayer saved;
+  saved.RealName = "John Smith";
+  saved.PlayerName = "Gareth";
+  saved.VisitsToday = 2;
+  saved.GemsReceived = 10;
+  saved.GoldWonLost = 100;
+  CasinoPlayer own = saved;
+  own.GemsReceived = 40;      // +30 this visit
+  own.GoldWonLost = -900;     // -1,000
+  own.VisitsToday = 2;
+  CasinoPlayer file = saved;  // the sysop's editor meanwhile
+  file.PlayerName = "Sir Gareth";
+  file.GemsReceived = 1'000;
+  file.GoldWonLost = 5'000;
+  file.KidsSold = 7;
+  CasinoPlayer out = WithOwnChanges(file, own, saved);
+  EXPECT_EQ(out.GemsReceived, 1'030);
+  EXPECT_EQ(out.GoldWonLost, 4'000);
+  EXPECT_EQ(out.KidsSold, 7);
+  EXPECT_EQ(out.VisitsToday, 2);
+  EXPECT_EQ(out.PlayerName, "Sir Gareth");
+  EXPECT_EQ(out.RealName, "John Smith");
+
+  own.PlayerName = "Gareth the Bold";  // the host's name changed
+  own.GoldWonLost = saved.GoldWonLost + 2'000;
+  own.VisitsToday = 3;
+  file.GoldWonLost = std::numeric_limits<int32_t>::max() - 5;
+  file.VisitsToday = 255;
+  out = WithOwnChanges(file, own, saved);
+  EXPECT_EQ(out.PlayerName, "Gareth the Bold");
+  EXPECT_EQ(out.GoldWonLost, std::numeric_limits<int32_t>::max()) << "held at the 32-bit limit";
+  EXPECT_EQ(out.VisitsToday, 255) << "held at its byte's limit";
+  own.GoldWonLost = saved.GoldWonLost - 2'000;
+  file.GoldWonLost = std::numeric_limits<int32_t>::min() + 5;
+  EXPECT_EQ(WithOwnChanges(file, own, saved).GoldWonLost, std::numeric_limits<int32_t>::min());
 }
 
 }  // namespace
