@@ -54,6 +54,11 @@ std::string HostPlayerPath(const Casino& c) { return HostFile(c, HostPlayerFileN
 std::string OutFilePath(const Casino& c) { return HostFile(c, OutFileName(c.Host.Info.RecordNumber)); }
 
 void ReadNodeInfoFile(Casino& c) {
+  ReadNodeInfo(c);
+  LoadHostPlayer(c);
+}
+
+void ReadNodeInfo(Casino& c) {
   std::string path = NodeInfoPath(c);
   if (!FileExists(*c.disk, path)) {
     std::string message = "Error1 opening " + path + " File, screaching to program halt!";
@@ -66,7 +71,6 @@ void ReadNodeInfoFile(Casino& c) {
   std::vector<std::string> lines = ReadTextLines(*c.disk, path);
   if (lines.size() > InfoLines) lines.resize(InfoLines);
   c.Host.Info = ParseNodeInfo(lines);
-  LoadHostPlayer(c);
 }
 
 void FillDoorSession(const NodeInfo& info, DoorSession& session) {

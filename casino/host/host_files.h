@@ -17,6 +17,8 @@ std::string OutFilePath(const Casino& c);
 // opens; a missing file goes to FatalError when the kit is open, else its
 // line goes to the console (stderr), and the program ends with ENOENT.
 void ReadNodeInfoFile(Casino& c);
+// ReadNodeInfoFile without the load of the player's record.
+void ReadNodeInfo(Casino& c);
 // The session values the kit takes from the INFO file: names, minutes,
 // port (0 makes the visit local) and port rate. The node stays as given.
 void FillDoorSession(const NodeInfo& info, DoorSession& session);

@@ -29,6 +29,18 @@ void InstallFinishNodeInfo(Casino& c) {
   c.exits.Steps.insert(c.exits.Steps.begin(), [&c] { FinishNodeInfo(c); });
 }
 
+// An input/output error that ends a visit is the caller's to see too; the
+// error itself, not a failure met while telling it, ends the program.
+[[noreturn]] void TellCallerAndRethrow(Casino& c, const IoError& e,
+                                       const std::function<void()>& openDoor) {
+  try {
+    openDoor();
+    TellCallerOfError(c, e);
+  } catch (...) {
+  }
+  throw e;
+}
+
 }  // namespace
 
 bool IsVisitCommand(const char* firstArgument) {
@@ -110,15 +122,26 @@ void RunVisit(Casino& c, const std::vector<std::string>& args, const DoorFactory
   c.Host.Node = options.Node;
   c.Host.InGameModule = true;
   // The kit opens only once the INFO file has said where the caller is.
-  ReadNodeInfoFile(c);
+  ReadNodeInfo(c);
+  auto openDoor = [&] {
+    door = doors.OpenVisit(options, VisitSession(c, options), *c.screen.clock);
+    AttachDoor(c.screen, *door);
+    c.screen.PausePercent = options.PausePercent;
+    c.screen.ColourCodesOn = true;
+  };
+  try {
+    LoadHostPlayer(c);
+  } catch (const IoError& e) {
+    // The caller is known from the INFO file: told before the visit ends.
+    TellCallerAndRethrow(c, e, openDoor);
+  }
   InstallFinishNodeInfo(c);
-
-  door = doors.OpenVisit(options, VisitSession(c, options), *c.screen.clock);
-  AttachDoor(c.screen, *door);
-  c.screen.PausePercent = options.PausePercent;
-  c.screen.ColourCodesOn = true;
-
-  StartVisit(c);
+  openDoor();
+  try {
+    StartVisit(c);
+  } catch (const IoError& e) {
+    TellCallerAndRethrow(c, e, [] {});
+  }
 }
 
 void ModuleExitStep(Casino& c) {

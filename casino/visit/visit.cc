@@ -40,24 +40,10 @@ constexpr const char* StatsCheckLine =
 // A visit that could not save what it does is refused before anything is
 // counted or written. The host record loaded so far is left unsaved: nothing
 // changed it, and writing it back could only undo a newer copy of TARN's.
+// The caller is told as of every input/output error (TellCallerOfError).
 [[noreturn]] void RefuseUnwritable(Casino& c, int error, const std::string& path) {
   c.Host.Loaded = false;
-  try {
-    ThrowIoError(error, path, "write");
-  } catch (const IoError& e) {
-    // The caller sees why; the line also ends the program as every
-    // input/output error does.
-    DoorOutput& out = *c.screen.out;
-    for (std::string line : {"  ERROR: " + std::string(e.what()),
-                             std::string("  Terminating IGM execution immediately.  Returning to TARN. "),
-                             std::string(" ")}) {
-      out.Write(line);
-      out.NewLine();
-    }
-    DelayMs(c.screen, 4000);
-    c.screen.visit->ShowClosingScreen();
-    throw;
-  }
+  ThrowIoError(error, path, "write");
 }
 
 void RequireWritable(Casino& c) {
@@ -65,9 +51,27 @@ void RequireWritable(Casino& c) {
   if (int error = FileWriteError(*c.disk, player)) RefuseUnwritable(c, error, player);
   if (int error = DirectoryWriteError(*c.disk, c.HomeDirectory))
     RefuseUnwritable(c, error, c.HomeDirectory);
+  // The OUT file, the INFO file and the locks are made in TARN's directory.
+  if (int error = DirectoryWriteError(*c.disk, c.Host.HostDirectory))
+    RefuseUnwritable(c, error, c.Host.HostDirectory);
 }
 
 }  // namespace
+
+void TellCallerOfError(Casino& c, const IoError& e) {
+  if (!c.screen.out) return;
+  // The caller sees why as plain lines, as the start-up errors are; the
+  // same line ends the program's run on the console and in the log.
+  DoorOutput& out = *c.screen.out;
+  for (std::string line : {"  ERROR: " + std::string(e.what()),
+                           std::string("  Terminating IGM execution immediately.  Returning to TARN. "),
+                           std::string(" ")}) {
+    out.Write(line);
+    out.NewLine();
+  }
+  DelayMs(c.screen, 4000);
+  c.screen.visit->ShowClosingScreen();
+}
 
 void StartVisit(Casino& c) {
   Screen& s = c.screen;

@@ -49,17 +49,25 @@ Refused VisitOnASocket(const SampleWorld& w) {
 struct UnwritableCase {
   const char* what;
   void (*spoil)(const SampleWorld&);
-  std::string (*named)(const SampleWorld&);
+  // The line said: "cannot write <file>: Permission denied", or another.
+  std::string (*line)(const SampleWorld&);
 };
 
 TEST(StartUpRefusal, AFileOrDirectoryThatCannotBeWrittenEndsTheVisitBeforeAnythingIsCounted) {
   const UnwritableCase cases[] = {
       {"read-only PLAYER.DAT",
        [](const SampleWorld& w) { chmod((w.TarnDir + "PLAYER.DAT").c_str(), 0444); },
-       [](const SampleWorld& w) { return w.TarnDir + "PLAYER.DAT"; }},
+       [](const SampleWorld& w) { return "cannot write " + w.TarnDir + "PLAYER.DAT: Permission denied"; }},
       {"read-only module directory",
        [](const SampleWorld& w) { chmod(w.CasinoDir.c_str(), 0555); },
-       [](const SampleWorld& w) { return w.CasinoDir; }},
+       [](const SampleWorld& w) { return "cannot write " + w.CasinoDir + ": Permission denied"; }},
+      // The first file the visit makes there is PLAYER.DAT's lock, before
+      // the door is open: the caller is told all the same.
+      {"read-only TARN directory",
+       [](const SampleWorld& w) { chmod(w.TarnDir.c_str(), 0555); },
+       [](const SampleWorld& w) {
+         return "cannot create the lock file " + w.TarnDir + "PLAYER.DAX: Permission denied";
+       }},
   };
   for (const UnwritableCase& k : cases) {
     SCOPED_TRACE(k.what);
@@ -73,8 +81,9 @@ TEST(StartUpRefusal, AFileOrDirectoryThatCannotBeWrittenEndsTheVisitBeforeAnythi
 
     Refused r = VisitOnASocket(w);
     chmod(w.CasinoDir.c_str(), 0755);
+    chmod(w.TarnDir.c_str(), 0755);
 
-    std::string line = "cannot write " + k.named(w) + ": Permission denied";
+    std::string line = k.line(w);
     EXPECT_EQ(r.end.exitCode, EACCES) << r.end.output;
     // Once to the caller and once on the console's visit screen, and once
     // more on the console as the program's last line, after the kit's reset.
