@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "common/locks.h"
 #include "common/text_files.h"
 #include "tests/door/door_harness.h"
 #include "tests/support/pty_run.h"
@@ -105,6 +106,56 @@ TEST(StartUpRefusal, AFileOrDirectoryThatCannotBeWrittenEndsTheVisitBeforeAnythi
     std::vector<std::string> info = ReadTextLines(SystemFileSystem(), w.TarnDir + "INFO.1");
     ASSERT_EQ(info.size(), 14u);
     EXPECT_EQ(info[4], "60");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+// A lock name that is no file (a dangling symbolic link, a directory) can
+// never be taken: the visit waits the break time for it, asleep, and ends
+// with one line naming it and what it is, told to the caller, on the
+// console and in the log, its error number the exit code.
+TEST(LockNameNoFile, EndsTheVisitAtTheBreakTimeWithALineNamingIt) {
+  struct Case {
+    const char* label;
+    bool tarn;  // PLAYER.DAX in TARN's directory, else CASINO.DAX
+    bool directory;
+    int code;
+    const char* what;
+  } cases[] = {
+      {"PLAYER.DAX a dangling link", true, false, ELOOP, "a symbolic link"},
+      {"PLAYER.DAX a directory", true, true, EISDIR, "a directory"},
+      {"CASINO.DAX a dangling link", false, false, ELOOP, "a symbolic link"},
+      {"CASINO.DAX a directory", false, true, EISDIR, "a directory"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    VisitWorld world;
+    const std::string lock = k.tarn ? world.Tarn("PLAYER.DAX") : world.Module("CASINO.DAX");
+    if (k.directory) {
+      fs::create_directory(lock);
+    } else {
+      fs::create_symlink(world.root.file("nowhere"), lock);
+    }
+    VisitRun run;
+    CaptureStderr();
+    int code = run.Visit(world, Gareth, "", 1, {"/P0"});
+    std::string err = GetCapturedStderr();
+    const std::string line = "cannot take the lock file " + lock + ": it is " + k.what +
+                             ", which no node can take or break; remove it";
+    EXPECT_EQ(code, k.code);
+    EXPECT_EQ(err, "TGCASINO: " + line + "\n");
+    EXPECT_EQ(world.LogTexts(), std::vector<std::string>{line});
+    EXPECT_TRUE(run.Saw("  ERROR: " + line + "\n")) << run.Out();
+    // The break time, 55 ticks of 18.2 a second, asleep: no pause of /P0.
+    EXPECT_GE(run.t.clock.SleptMs(), LockBreakTicks * 10000 / 182);
+    EXPECT_LT(run.t.clock.SleptMs(), LockBreakTicks * 10000 / 182 + 2 * LockPollMs);
+    EXPECT_TRUE(fs::is_symlink(lock) || fs::is_directory(lock)) << "the name was erased";
   }
 }
 
