@@ -84,7 +84,8 @@ void ResetLocked(Casino& c, const DayStamp& today) {
   {
     std::string play = ModuleFile(c, PlayFileName);
     FileLock lock(ClockOf(c), play);
-    if (FileExists(*c.disk, play)) TryDeleteFile(*c.disk, play);
+    // A book that cannot be erased is the error it is.
+    DeleteFile(*c.disk, play);
     // Empty rather than holding a blank record: a node that finds the new
     // book before this visit's record lands appends after nothing.
     WriteFileAtomically(*c.disk, ModuleFile(c, PlayFileName), "");

@@ -23,13 +23,31 @@ int RunVisit(VisitRun& run, VisitWorld& world) {
   return run.Visit(world, Gareth, Keys);
 }
 
+// The world the swept visit meets: the day's first visit, which starts the
+// day book; or a later day's, which finds yesterday's book and starts anew.
+void Prepare(VisitWorld& world, bool newDay) {
+  if (!newDay) return;
+  VisitRun yesterday;
+  yesterday.Visit(world, Ysolde, LeaveAtOnce, 2);
+  world.PutDayStamp(2008, 9, 2);
+}
+
 TEST(FaultSweep, EveryFailedWriteOfAVisitEndsNonZeroSaidAndLogged) {
+ for (bool newDay : {false, true}) {
+  SCOPED_TRACE(newDay ? "a new day" : "the day's first visit");
   std::vector<std::string> clean;
   {
     VisitWorld world;
+    Prepare(world, newDay);
     VisitRun run;
     ASSERT_EQ(RunVisit(run, world), 0) << run.Out();
     clean = run.t.disk.Calls();
+  }
+  if (newDay) {
+    bool erased = false;
+    for (const std::string& words : clean)
+      erased = erased || (words.starts_with("Remove ") && words.ends_with("/TGCPLAY.DAT"));
+    EXPECT_TRUE(erased) << "the new day did not start the book afresh";
   }
   const DiskCall swept[] = {DiskCall::Write,  DiskCall::Sync,   DiskCall::SyncData,
                             DiskCall::Close,  DiskCall::Rename, DiskCall::Link,
@@ -44,6 +62,7 @@ TEST(FaultSweep, EveryFailedWriteOfAVisitEndsNonZeroSaidAndLogged) {
       ++runs;
       SCOPED_TRACE(words + " (call " + std::to_string(nth) + " of its kind)");
       VisitWorld world;
+      Prepare(world, newDay);
       VisitRun run;
       run.t.disk.FailNth(call, nth, EIO);
       CaptureStderr();
@@ -63,6 +82,7 @@ TEST(FaultSweep, EveryFailedWriteOfAVisitEndsNonZeroSaidAndLogged) {
     }
   }
   EXPECT_GT(runs, 20) << "the sweep met too few calls to mean anything";
+ }
 }
 
 }  // namespace
