@@ -3,6 +3,9 @@
 // when they leave, and leave the sysop's other lines alone.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "common/locks.h"
@@ -253,6 +256,62 @@ TEST(ConfigRepair, KeepsWhatOthersWroteWhileItsPromptWaited) {
   EXPECT_EQ(after.BoardName, expected.BoardName) << "the sysop's change was undone";
   EXPECT_EQ(after.MaxVisitsPerDay, expected.MaxVisitsPerDay) << "the repair was not made";
   EXPECT_EQ(after, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// Another node (a real process) is inside CASINO.DAT's lock, saving its own
+// 75 coins, when this visit leaves; it stalls there for 6 s (a loaded
+// machine), its lock file long past the break time. It lives, so its lock
+// is waited for, not broken: both visits' coins reach the jackpot.
+TEST(SharedJackpot, AStalledLiveHolderKeepsItsLockAndBothVisitsCoinsStay) {
+  JackpotWorld j(100'000);
+  const std::string config = j.world.Module("CASINO.DAT");
+  VisitRun a;
+  ScriptDraws(a, "II");
+  int ready[2], go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  pid_t holder = -1;
+  int64_t stalledFrom = -1;
+  a.door.When("Updating the", [&] {
+    holder = fork();
+    if (holder == 0) {
+      // The other node's save: read under the lock, then the stall, then
+      // its write of what it read plus its coins.
+      LockFile(SystemClock(), config);
+      std::vector<std::string> lines = ReadTextLines(SystemFileSystem(), config);
+      (void)!write(ready[1], "r", 1);
+      char b;
+      (void)!read(go[0], &b, 1);
+      lines[7] = std::to_string(std::stoll(lines[7]) + 75);
+      WriteTextLinesAtomically(SystemFileSystem(), config, lines);
+      UnlockFile(config);
+      _exit(0);
+    }
+    char b;
+    ASSERT_EQ(read(ready[0], &b, 1), 1);
+    Backdate(j.world.Module("CASINO.DAX"), 3600);
+    stalledFrom = a.t.clock.SleptMs();
+  });
+  a.t.clock.OnSleep = [&](int64_t slept) {
+    if (stalledFrom >= 0 && slept - stalledFrom >= 6'000) {
+      stalledFrom = -1;
+      (void)!write(go[1], "g", 1);
+      waitpid(holder, nullptr, 0);
+    }
+  };
+  EXPECT_EQ(a.Visit(j.world, Gareth, SlotVisitKeys("II")), 0);
+  if (holder > 0 && stalledFrom >= 0) {
+    (void)!write(go[1], "g", 1);
+    waitpid(holder, nullptr, 0);
+  }
+  for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+  EXPECT_FALSE(a.outOfKeys) << a.Out();
+  EXPECT_GT(holder, 0) << "the other node never came";
+  EXPECT_EQ(j.world.Config().JackpotAmount, 100'000 + 75 + 50);
 }
 
 }  // namespace
