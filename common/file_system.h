@@ -18,6 +18,15 @@
 
 // What a file is opened for. Every file opened for writing is opened by one
 // of these, in one place of each file system.
+//
+// A file written where it lies (WriteCheck, WriteInPlace, Append) is never
+// reached through a symbolic link at the path's last step (ELOOP), and one
+// with more than one hard link is refused (EMLINK): anyone who may write
+// the module's or TARN's directory could otherwise plant a link there that
+// makes the program write any file its user may write, or create one. The
+// directories on the way may be links. A file replaced whole goes through a
+// new temporary (CreateNew, which never follows a link either) and a
+// rename, which replaces a link rather than writing through it.
 enum class OpenMode {
   Read,
   Look,          // for reading, without waiting on a FIFO or a device
@@ -43,6 +52,8 @@ struct FileStatus {
   uint32_t Permissions = 0;  // the lowest twelve bits of the mode
   uint64_t Device = 0;
   uint64_t Inode = 0;
+  uint64_t Links = 0;           // the names the file has (hard links)
+  bool SymbolicLink = false;    // LinkStatus found a symbolic link (its Type is Other)
 };
 
 class FileSystem {

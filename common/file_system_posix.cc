@@ -19,17 +19,23 @@ int Flags(OpenMode mode) {
       return O_RDONLY | O_NONBLOCK;
     case OpenMode::WriteCheck:
       // A FIFO or a device under the name must not hold us.
-      return O_WRONLY | O_NOCTTY | O_NONBLOCK;
+      return O_WRONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
     case OpenMode::WriteInPlace:
-      return O_WRONLY | O_CREAT;
+      return O_WRONLY | O_CREAT | O_NOFOLLOW;
     case OpenMode::Append:
-      return O_RDWR | O_APPEND | O_CREAT;
+      return O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW;
     case OpenMode::CreateNew:
       return O_WRONLY | O_CREAT | O_EXCL;
     case OpenMode::Directory:
       return O_RDONLY | O_DIRECTORY;
   }
   return O_RDONLY;
+}
+
+// The modes that write a file where it lies: no symbolic link at the last
+// step (O_NOFOLLOW above), and a single name.
+bool WritesWhereItLies(OpenMode mode) {
+  return mode == OpenMode::WriteCheck || mode == OpenMode::WriteInPlace || mode == OpenMode::Append;
 }
 
 FileStatus StatusFrom(const struct stat& st) {
@@ -41,6 +47,8 @@ FileStatus StatusFrom(const struct stat& st) {
   status.Permissions = st.st_mode & 07777;
   status.Device = st.st_dev;
   status.Inode = st.st_ino;
+  status.Links = st.st_nlink;
+  status.SymbolicLink = S_ISLNK(st.st_mode);
   return status;
 }
 
@@ -57,7 +65,14 @@ class PosixFileSystem final : public FileSystem {
   int Open(const std::string& path, OpenMode mode, OpenFile& file) override {
     int fd = OpenRetrying(path, Flags(mode), 0666);
     if (fd < 0) return errno;
-    file.Fd.Reset(fd);
+    UniqueFd opened(fd);
+    if (WritesWhereItLies(mode)) {
+      // Another name of the file may be anywhere the planter could link to.
+      struct stat st {};
+      if (::fstat(fd, &st) != 0) return errno;
+      if (st.st_nlink > 1) return EMLINK;
+    }
+    file.Fd = std::move(opened);
     file.Path = path;
     return 0;
   }

@@ -60,7 +60,7 @@ bool FileOpenable(FileSystem& disk, const std::string& name) {
 uint64_t FileSize(FileSystem& disk, const std::string& name) {
   const std::string path = ResolveName(disk, name);
   FileStatus st;
-  if (int code = disk.Status(path, st)) ThrowIoError(code, path, "read the size of");
+  if (int code = disk.Status(path, st)) ThrowFileError(disk, code, path, "read the size of");
   return st.Size;
 }
 
@@ -136,6 +136,23 @@ bool CopyFile(FileSystem& disk, const std::string& source, const std::string& ta
   if (int removed = disk.Remove(temp); code == 0 && removed != 0 && removed != ENOENT) code = removed;
   errno = code;
   return code == 0;
+}
+
+std::string PlantedLinkReason(FileSystem& disk, const std::string& path) {
+  FileStatus st;
+  if (disk.LinkStatus(path, st) != 0) return "";
+  if (st.SymbolicLink) return "is a symbolic link";
+  if (st.Type == FileType::Regular && st.Links > 1)
+    return "has " + std::to_string(st.Links) + " hard links";
+  return "";
+}
+
+void ThrowFileError(FileSystem& disk, int code, const std::string& path, const std::string& action) {
+  std::string reason;
+  if (code == ELOOP || code == EMLINK) reason = PlantedLinkReason(disk, path);
+  if (code == ENOENT && PlantedLinkReason(disk, path) == "is a symbolic link")
+    reason = "is a symbolic link to a missing file";
+  ThrowIoError(code, path, action, reason);
 }
 
 int FileWriteError(FileSystem& disk, const std::string& name) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/files.h"
+#include "platform/system/ascii.h"
 
 std::string ModuleLogLine(Clock& clock, int node, const std::string& text) {
   DateTime now = clock.Now();
@@ -14,12 +15,9 @@ std::string ModuleLogLine(Clock& clock, int node, const std::string& text) {
 
 bool AppendModuleLog(FileSystem& disk, const std::string& directory, Clock& clock, int node,
                      const std::string& text) {
-  std::string line = ModuleLogLine(clock, node, text);
-  // One entry is one line, whatever the text held.
-  for (char& ch : line) {
-    if (ch == '\r' || ch == '\n') ch = ' ';
-  }
-  line += "\r\n";
+  // One entry is one line, whatever the text held, and a sysop paging the
+  // log meets no control byte a damaged file put in it.
+  std::string line = WithControlBytesBlanked(ModuleLogLine(clock, node, text)) + "\r\n";
   OpenFile log;
   if (disk.Open(ResolveName(disk, directory + ModuleLogName), OpenMode::Append, log) != 0)
     return false;

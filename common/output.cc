@@ -8,6 +8,7 @@
 #include "common/markup.h"
 #include "common/screen.h"
 #include "platform/system/program_end.h"
+#include "platform/system/ascii.h"
 
 void ShowText(Screen& s, std::string_view text) { RenderMarkup(s, text); }
 
@@ -84,8 +85,9 @@ void FatalError(Screen& s, std::string_view message, int exitCode) {
   s.out->SetForeground(White);
   s.out->SetBackground(Black);
   // Straight to the kit: the message names paths, whose tildes and
-  // backticks are characters, not codes.
-  s.out->Write(std::string("ERROR: ").append(message));
+  // backticks are characters, not codes; it may quote a damaged file, whose
+  // control bytes are blanked.
+  s.out->Write(WithControlBytesBlanked(std::string("ERROR: ").append(message)));
   s.out->NewLine();
   DelayMs(s, 2000);
   if (s.visit) s.visit->ShowClosingScreen();

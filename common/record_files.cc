@@ -7,7 +7,7 @@
 std::string ReadRecord(FileSystem& disk, const std::string& name, uint32_t index, uint32_t size) {
   const std::string path = ResolveName(disk, name);
   OpenFile file;
-  if (int code = disk.Open(path, OpenMode::Read, file)) ThrowIoError(code, path, "open");
+  if (int code = disk.Open(path, OpenMode::Read, file)) ThrowFileError(disk, code, path, "open");
   std::string record(size, '\0');
   const int64_t offset = int64_t{index} * size;
   size_t got = 0;
@@ -27,7 +27,7 @@ void WriteRecord(FileSystem& disk, const std::string& name, uint32_t index,
                  const std::string& bytes, Durability durability) {
   const std::string path = ResolveName(disk, name);
   OpenFile file;
-  if (int code = disk.Open(path, OpenMode::WriteInPlace, file)) ThrowIoError(code, path, "open");
+  if (int code = disk.Open(path, OpenMode::WriteInPlace, file)) ThrowFileError(disk, code, path, "open");
   const int64_t offset = int64_t{index} * static_cast<int64_t>(bytes.size());
   if (int code = WriteWhole(disk, file, bytes, offset)) ThrowIoError(code, path, "write");
   if (durability == Durability::OnDisk) {

@@ -9,7 +9,7 @@
 std::string ReadWholeFile(FileSystem& disk, const std::string& name, uint64_t limit) {
   const std::string path = ResolveName(disk, name);
   OpenFile file;
-  if (int code = disk.Open(path, OpenMode::Read, file)) ThrowIoError(code, path, "open");
+  if (int code = disk.Open(path, OpenMode::Read, file)) ThrowFileError(disk, code, path, "open");
   std::string bytes;
   char block[65536];
   while (bytes.size() < limit) {
@@ -59,9 +59,11 @@ void WriteFileAtomically(FileSystem& disk, const std::string& name, const std::s
     disk.Remove(temp);
     ThrowIoError(code, target, "write");
   };
-  // The new file keeps the old one's permissions.
+  // The new file keeps the old one's permissions. A link planted in its
+  // place has none of its own: the file it leads to (or shares its bytes
+  // with) is someone else's.
   FileStatus old;
-  if (disk.Status(target, old) == 0) {
+  if (disk.LinkStatus(target, old) == 0 && old.Type == FileType::Regular && old.Links == 1) {
     if (int code = disk.ChangePermissions(file, old.Permissions)) fail(code);
   }
   if (int code = WriteWhole(disk, file, bytes)) fail(code);

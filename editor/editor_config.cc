@@ -8,14 +8,10 @@
 #include "common/text_files.h"
 #include "platform/dialogs/dialogs.h"
 
-namespace {
-
-std::string ConfigPath(const Editor& e) { return e.ProgramDirectory + EditorConfigName; }
-
-}  // namespace
+std::string EditorConfigPath(const Editor& e) { return e.ProgramDirectory + EditorConfigName; }
 
 void LoadEditorConfig(Editor& e) {
-  const std::string config = ConfigPath(e);
+  const std::string config = EditorConfigPath(e);
   if (!FileExists(*e.disk, config)) {
     // As long as the paths INSTALL takes: 60 was a DOS limit.
     std::string answer = PromptString(*e.console, "Enter dir. path to T.G. Casino IGM",

@@ -9,6 +9,9 @@
 // and sets the data directory from its first line.
 void LoadEditorConfig(Editor& e);
 
+// TGCEDIT.CFG beside the program.
+std::string EditorConfigPath(const Editor& e);
+
 // The day book's path, rebuilt at every access: the data directory (one
 // given relative is taken from the program directory, where TGCEDIT.CFG
 // lies) and TGCPLAY.DAT.

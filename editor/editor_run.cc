@@ -13,6 +13,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/door/door_options.h"
 #include "platform/system/program_end.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
@@ -28,9 +29,17 @@ void SayDatabaseMissing(Editor& e) {
   ShowLine(s, "  `!the IGM's database records.");
   ShowLine(s, " ");
   ShowLine(s, "  `0TGCEDIT `!looked for this file, which was not found: ");
-  ShowLine(s, "    `$" + DatabasePath(e));
+  ShowLine(s, "    `$" + WithControlBytesBlanked(DatabasePath(e)));
   ShowLine(s, " ");
   ShowLine(s, "  `!Terminating `0TGCEDIT `!after 3 seconds delay.  ");
+  // A mistyped answer to " Installation " is stored: say where, and how to
+  // mend it, on what stays on the screen after the end.
+  ShowLine(s, " ");
+  ShowLine(s, "  `!The directory is the first line of `#TGCEDIT.CFG`!:");
+  ShowLine(s, "    `$" + EditorConfigPath(e));
+  ShowLine(s, "  `!To change it, write the right directory there, or delete the file and");
+  ShowLine(s, "  `!start `0TGCEDIT `!again to be asked for it. Before the first visit of a new");
+  ShowLine(s, "  `!install there is no day book yet.");
   WaitSeconds(e, 3);
 }
 
@@ -54,7 +63,22 @@ EditorOptions ParseEditorOptions(const std::vector<std::string>& args) {
   DoorOptions door = ParseDoorOptions(pause);
   o.PausePercent = door.PausePercent;
   o.Mistake = door.Mistake;
+  for (const std::string& arg : args)
+    if (arg == "--help" || arg == "-h" || arg == "/?") o.ShowHelp = true;
   return o;
+}
+
+const char* EditorUsage() {
+  return "usage: TGCEDIT [/DEBUG] [/P<percent>]\n"
+         "The day-book editor of the TARN Gambling Casino, at the console of the BBS\n"
+         "machine (80 by 24 at least): one record of today's TGCPLAY.DAT at a time.\n"
+         "  /DEBUG        as the first word: key 3 changes the player number\n"
+         "  /P<percent>   scale the 3-second waits (/P0: none)\n"
+         "  --help        this text\n"
+         "TGCEDIT.CFG beside the program names the directory of TGCPLAY.DAT.\n"
+         "Exit codes: 0 at a planned end; 1 for Ctrl-C, a signal, no terminal, a terminal\n"
+         "smaller than 80 by 24 or a mistaken option; otherwise the error number of the\n"
+         "file that failed, named in one line.\n";
 }
 
 void RecordLoop(Editor& e) {

@@ -9,9 +9,12 @@
 struct EditorOptions {
   bool Debug = false;      // the first argument is /DEBUG, in any letter case
   int PausePercent = 100;  // /P, as in TGCASINO
+  bool ShowHelp = false;   // --help, -h or /?
   std::string Mistake;     // a /P given wrongly, as a line naming it
 };
 EditorOptions ParseEditorOptions(const std::vector<std::string>& args);
+// The usage --help prints.
+const char* EditorUsage();
 
 // The key loop of the record screen; returns when Q is pressed.
 void RecordLoop(Editor& e);

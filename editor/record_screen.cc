@@ -9,6 +9,7 @@
 #include "common/screen.h"
 #include "editor/editor_config.h"
 #include "editor/record_access.h"
+#include "platform/system/ascii.h"
 #include "platform/system/program_end.h"
 
 namespace {
@@ -109,7 +110,7 @@ void EndOnEmptyDayBook(Editor& e) {
   ShowLine(s, "  `!there is nothing to edit yet.");
   ShowLine(s, " ");
   ShowLine(s, "  `0TGCEDIT `!read this file: ");
-  ShowLine(s, "    `$" + ResolveName(*e.disk, DatabasePath(e)));
+  ShowLine(s, "    `$" + WithControlBytesBlanked(ResolveName(*e.disk, DatabasePath(e))));
   ShowLine(s, " ");
   ShowLine(s, "  `!Terminating `0TGCEDIT `!after 3 seconds delay.  ");
   WaitSeconds(e, 3);

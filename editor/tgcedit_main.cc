@@ -11,10 +11,15 @@
 #include "platform/dialogs/console.h"
 #include "platform/system/clock.h"
 #include "platform/system/program_end.h"
+#include "platform/system/ascii.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   EditorOptions options = ParseEditorOptions(args);
+  if (options.ShowHelp) {
+    std::fputs(EditorUsage(), stdout);
+    return 0;
+  }
   if (!options.Mistake.empty()) {
     std::fprintf(stderr, "TGCEDIT: %s\n", options.Mistake.c_str());
     return 1;
@@ -23,6 +28,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "TGCEDIT needs a terminal: run it at the console of the BBS machine, with its "
                  "keyboard and screen.\n");
+    return 1;
+  }
+  // The record screen and the dialogs wrap into garbage on a smaller one.
+  std::string tooSmall = ConsoleSizeRefusal("TGCEDIT");
+  if (!tooSmall.empty()) {
+    std::fprintf(stderr, "TGCEDIT: %s\n", tooSmall.c_str());
     return 1;
   }
   int code = 0;
@@ -43,9 +54,11 @@ int main(int argc, char** argv) {
       error = failure.what();
     }
   } catch (const std::exception& failure) {
-    std::fprintf(stderr, "TGCEDIT: %s\n", failure.what());
+    std::fprintf(stderr, "TGCEDIT: %s\n", WithControlBytesBlanked(failure.what()).c_str());
     return EXIT_FAILURE;
   }
-  if (!error.empty()) std::fprintf(stderr, "TGCEDIT: %s\n", error.c_str());
+  // The line names a path and may quote a file: it reaches the terminal as
+  // text.
+  if (!error.empty()) std::fprintf(stderr, "TGCEDIT: %s\n", WithControlBytesBlanked(error).c_str());
   return code;
 }

@@ -6,9 +6,11 @@
 #include "casino/records/tarn_files.h"
 #include "common/files.h"
 #include "common/format.h"
+#include "common/locks.h"
 #include "common/paths.h"
 #include "common/record_files.h"
 #include "common/text_files.h"
+#include "platform/system/ascii.h"
 #include "tools/host_sim.h"
 
 namespace {
@@ -29,20 +31,27 @@ int32_t Number(const std::vector<std::string>& lines, size_t n, const std::strin
   int32_t value = 0;
   if (!ParseWholeInteger(Line(lines, n), value))
     throw DropFileError(path + " line " + std::to_string(n) + " (" + what + "): \"" +
-                        Line(lines, n) + "\" is not a number");
+                        WithControlBytesBlanked(Line(lines, n)) + "\" is not a number");
   return value;
 }
 
 // A rate the BBS may leave empty or write with a suffix ("38400N81"): its
-// leading digits, or 0.
+// leading digits, or 0; one too large for 32 bits stops at their limit.
 int32_t Rate(const std::vector<std::string>& lines, size_t n) {
   std::string text = Line(lines, n);
-  int64_t value = 0;
+  int32_t value = 0;
   for (char c : text) {
-    if (c < '0' || c > '9' || value > INT32_MAX / 10) break;
+    if (c < '0' || c > '9') break;
+    if (value > (INT32_MAX - (c - '0')) / 10) return INT32_MAX;
     value = value * 10 + (c - '0');
   }
-  return static_cast<int32_t>(value);
+  return value;
+}
+
+// A name of PLAYER.DAT against one of the drop file, as the BBS may write
+// it: blanks around it and the letter case do not count.
+bool SameName(const std::string& field, const std::string& wanted) {
+  return !wanted.empty() && UpperCase(Trimmed(field)) == UpperCase(wanted);
 }
 
 bool IsDoor32Name(const std::string& path) {
@@ -99,23 +108,27 @@ DropFile ReadDropFile(const std::string& path) {
   return ParseDropFile(lines, door32, path);
 }
 
+std::vector<HostPlayer> ReadTarnPlayers(const std::string& tarnDir) {
+  std::vector<HostPlayer> players;
+  for (const std::string& record :
+       ReadRecords(SystemFileSystem(), ResolveName(SystemFileSystem(), tarnDir + HostPlayerFileName),
+                   HostPlayerSize, 256))
+    players.push_back(DecodeHostPlayer(record));
+  return players;
+}
+
 int FindTarnPlayer(const std::string& tarnDir, const DropFile& drop) {
-  std::vector<std::string> records = ReadRecords(
-      SystemFileSystem(), ResolveName(SystemFileSystem(), tarnDir + HostPlayerFileName), HostPlayerSize);
-  size_t count = std::min<size_t>(records.size(), 256);
+  std::vector<HostPlayer> players = ReadTarnPlayers(tarnDir);
   auto find = [&](const std::string& wanted, auto field) {
-    if (wanted.empty()) return -1;
-    for (size_t i = 0; i < count; ++i) {
-      HostPlayer p = DecodeHostPlayer(records[i]);
-      if (UpperCase(Trimmed(field(p))) == UpperCase(wanted)) return static_cast<int>(i);
-    }
+    for (size_t i = 0; i < players.size(); ++i)
+      if (SameName(field(players[i]), wanted)) return static_cast<int>(i);
     return -1;
   };
   int byName = find(drop.RealName, [](const HostPlayer& p) { return p.RealName; });
   return byName >= 0 ? byName : find(drop.Alias, [](const HostPlayer& p) { return p.Name; });
 }
 
-NodeInfo DoorNodeInfo(const DropFile& drop, uint8_t record) {
+NodeInfo DoorNodeInfo(const DropFile& drop, uint8_t record, bool sysopAtConsole) {
   NodeInfo info;
   info.RecordNumber = record;
   info.Line2 = "1";
@@ -124,7 +137,7 @@ NodeInfo DoorNodeInfo(const DropFile& drop, uint8_t record) {
   size_t blank = drop.RealName.find(' ');
   info.FirstName = drop.RealName.substr(0, std::min<size_t>(blank, 20));
   info.LastName = blank == std::string::npos ? "" : Trimmed(drop.RealName.substr(blank)).substr(0, 20);
-  info.Port = static_cast<int16_t>(drop.Local ? 0 : drop.ComPort > 0 ? drop.ComPort : 1);
+  info.Port = static_cast<int16_t>(sysopAtConsole ? 0 : drop.ComPort > 0 ? drop.ComPort : 1);
   info.ConnectRate = drop.ConnectRate;
   info.PortRate = drop.PortRate;
   info.Line12 = "ANSI";
@@ -144,4 +157,19 @@ std::vector<std::string> DoorModuleArgs(const std::string& tarnDir, int node,
   }
   args.insert(args.end(), extra.begin(), extra.end());
   return args;
+}
+
+SessionEnd EndTarnSession(const std::string& tarnDir, int record, const DropFile& drop) {
+  FileSystem& disk = SystemFileSystem();
+  std::string path = ResolveName(disk, tarnDir + HostPlayerFileName);
+  FileLock lock(SystemClock(), path);
+  if (!FileExists(disk, path)) return SessionEnd::NoPlayerFile;
+  HostPlayer player =
+      DecodeHostPlayer(ReadRecord(disk, path, static_cast<uint32_t>(record), HostPlayerSize));
+  if (!SameName(player.RealName, drop.RealName) && !SameName(player.Name, drop.Alias))
+    return SessionEnd::OtherPlayer;
+  if (player.On_Now == 0) return SessionEnd::AlreadyOff;
+  player.On_Now = 0;
+  WriteRecord(disk, path, static_cast<uint32_t>(record), EncodeHostPlayer(player));
+  return SessionEnd::TurnedOff;
 }

@@ -11,14 +11,24 @@
 
 #include "tools/sample_world.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: make_world [--refresh | --new-day] DIR [path to TGCASINO]\n"
+    "       make_world --note DIR\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::string mode = argc > 1 && std::strncmp(argv[1], "--", 2) == 0 ? argv[1] : "";
+  if (mode == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   int first = mode.empty() ? 1 : 2;
   if (argc <= first ||
       (mode != "" && mode != "--refresh" && mode != "--new-day" && mode != "--note")) {
-    std::fprintf(stderr,
-                 "usage: make_world [--refresh | --new-day] DIR [path to TGCASINO]\n"
-                 "       make_world --note DIR\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   try {

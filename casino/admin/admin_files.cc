@@ -1,5 +1,6 @@
 #include "casino/admin/admin_files.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 
@@ -126,13 +127,14 @@ void WriteConfigFile(FileSystem& disk, Clock& clock, const std::string& path,
   WriteTextLinesAtomically(disk, path, FormatCasinoConfig(config));
 }
 
-void AppendTextLine(FileSystem& disk, Clock& clock, const std::string& line,
-                    const std::string& fileName) {
+void AppendTextLines(FileSystem& disk, Clock& clock, const std::vector<std::string>& lines,
+                     const std::string& fileName) {
   FileLock lock(clock, fileName);
   const std::string path = ResolveName(disk, fileName);
   OpenFile file;
-  if (int code = disk.Open(path, OpenMode::Append, file)) ThrowIoError(code, path, "open");
-  std::string bytes = line + "\r\n";
+  if (int code = disk.Open(path, OpenMode::Append, file)) ThrowFileError(disk, code, path, "open");
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
   FileStatus st;
   if (int code = disk.OpenStatus(file, st)) ThrowIoError(code, path, "read");
   char last = '\n';
@@ -146,16 +148,27 @@ void AppendTextLine(FileSystem& disk, Clock& clock, const std::string& line,
   if (int code = disk.Close(file)) ThrowIoError(code, path, "write");
 }
 
+void AppendTextLine(FileSystem& disk, Clock& clock, const std::string& line,
+                    const std::string& fileName) {
+  AppendTextLines(disk, clock, {line}, fileName);
+}
+
 CopyOver CopyFileOver(FileSystem& disk, const std::string& source, const std::string& destination) {
   if (source == destination) return CopyOver::SameName;
   if (!FileOpenable(disk, source)) return CopyOver::NoSource;
   std::string bytes = ReadWholeFile(disk, source);
   try {
     WriteFileAtomically(disk, destination, bytes);
-  } catch (const IoError&) {
+  } catch (const IoError& e) {
+    errno = e.Code;
     return CopyOver::NotWritten;
   }
   return CopyOver::Copied;
+}
+
+void KeepCopy(FileSystem& disk, const std::string& source, const std::string& destination) {
+  if (CopyFileOver(disk, source, destination) == CopyOver::NotWritten)
+    ThrowIoError(errno, destination, "write");
 }
 
 bool ContainsText(const std::string& needle, const std::string& haystack) {

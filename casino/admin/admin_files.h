@@ -30,9 +30,13 @@ CasinoConfig ParseConfigFile(const std::string& bytes, const std::string& path);
 void WriteConfigFile(FileSystem& disk, Clock& clock, const std::string& path,
                      const CasinoConfig& config);
 
-// One line and its line end at the end of a text file, created when it is
-// missing, under the file's lock. A last line that lacks its line end gets
-// one first, so the new line never joins it.
+// Lines, each with its line end, at the end of a text file, created when it
+// is missing, in one write under the file's lock: a reader or a failure
+// never finds some of them without the others (a module's entry is two
+// lines that belong together). A last line that lacks its line end gets
+// one first, so the new lines never join it.
+void AppendTextLines(FileSystem& disk, Clock& clock, const std::vector<std::string>& lines,
+                     const std::string& fileName);
 void AppendTextLine(FileSystem& disk, Clock& clock, const std::string& line,
                     const std::string& fileName);
 
@@ -42,9 +46,13 @@ enum class CopyOver {
   Copied,
   SameName,    // source and destination are one name: nothing done
   NoSource,    // the source cannot be opened
-  NotWritten,  // the copy cannot be written
+  NotWritten,  // the copy cannot be written; errno says why
 };
 CopyOver CopyFileOver(FileSystem& disk, const std::string& source, const std::string& destination);
+// A copy the sysop is promised (the lists INSTALL and REMOVE keep): one
+// that cannot be written ends the program (IoError naming the copy). A
+// missing source leaves nothing to copy.
+void KeepCopy(FileSystem& disk, const std::string& source, const std::string& destination);
 
 // Whether needle occurs in haystack, the letters a to z compared without
 // regard to case.

@@ -47,7 +47,7 @@ const DataFileQuestion kDataFiles[] = {
      "Your TGCEDIT.CFG file was not deleted, as requested."},
 };
 
-const char* const kRemovalNotice[] = {
+const std::vector<std::string> kRemovalNotice = {
     " ",
     "  `@Bad News!! `!The `0TARN Gambling Casino `$was destroyed by a hurricane today.",
     "  `#A large bunch of gamblers were very depressed afterwardsd.",
@@ -57,7 +57,7 @@ const char* const kRemovalNotice[] = {
 }  // namespace
 
 void RemoveModule(SysopCommand& cmd, const std::string& listName, const std::string& programPath) {
-  Console& console = cmd.console;
+  Console& console = *cmd.console;
   Clock& clock = *cmd.c.screen.clock;
   FileSystem& disk = *cmd.c.disk;
   AdminValues& v = cmd.Values;
@@ -86,15 +86,15 @@ void RemoveModule(SysopCommand& cmd, const std::string& listName, const std::str
   const std::string backupCopy = tarn + ListBackupName;
   const std::string temporaryList = tarn + ListTemporaryName;
 
-  if (!FileExists(disk, v.ModuleListPath)) {
-    CreateMissingFile(cmd, " UN-INSTALL ERROR #2: ", v.ModuleListPath,
-                      "Creating a new file in your TARN directory.", "TARN Path used:  " + tarn,
-                      CreateModuleList);
-  }
-  TryDeleteFile(disk, installCopy);
-  CopyFileOver(disk, v.ModuleListPath, removalCopy);
-  CopyFileOver(disk, v.ModuleListPath, backupCopy);
-  TryDeleteFile(disk, temporaryList);
+  CreateMissingFile(cmd, " UN-INSTALL ERROR #2: ", v.ModuleListPath,
+                    "Creating a new file in your TARN directory.", "TARN Path used:  " + tarn,
+                    CreateModuleList);
+  // The copies are the sysop's way back: one that cannot be made ends the
+  // removal before the list is changed.
+  DeleteOrEnd(disk, installCopy);
+  KeepCopy(disk, v.ModuleListPath, removalCopy);
+  KeepCopy(disk, v.ModuleListPath, backupCopy);
+  DeleteOrEnd(disk, temporaryList);
 
   {
     // The list stays locked from its reading to its rewriting, so an entry
@@ -114,10 +114,10 @@ void RemoveModule(SysopCommand& cmd, const std::string& listName, const std::str
         disk, v.ModuleListPath,
         FileExists(disk, temporaryList) ? ReadWholeFile(disk, temporaryList) : std::string());
   }
-  TryDeleteFile(disk, temporaryList);
+  DeleteOrEnd(disk, temporaryList);
 
   if (FileExists(disk, v.NewsPath)) {
-    for (const char* line : kRemovalNotice) AppendTextLine(disk, clock, line, v.NewsPath);
+    AppendTextLines(disk, clock, kRemovalNotice, v.NewsPath);
     ShowMessage(console, " TGCASINO UNINSTALL SUCCESS: ",
                 "Un-Install Notice was added to Lognow.txt file.");
   } else {
@@ -132,7 +132,7 @@ void RemoveModule(SysopCommand& cmd, const std::string& listName, const std::str
 }
 
 void CleanUpDataFiles(SysopCommand& cmd) {
-  Console& console = cmd.console;
+  Console& console = *cmd.console;
   FileSystem& disk = *cmd.c.disk;
   if (AskYesNo(console, " TGCASINO CleanUp Query: ",
                "Do you wish to SKIP deleting IGM data files? ||The data files used by T.G. Casino "
@@ -148,7 +148,8 @@ void CleanUpDataFiles(SysopCommand& cmd) {
   }
   for (const DataFileQuestion& q : kDataFiles) {
     if (AskYesNo(console, q.Title, q.Question) == YesNo::Yes) {
-      TryDeleteFile(disk, q.Path ? cmd.Values.*q.Path : cmd.Values.ProgramDirectory + q.Name);
+      // A file already gone is told as deleted; one that stays is an error.
+      DeleteOrEnd(disk, q.Path ? cmd.Values.*q.Path : cmd.Values.ProgramDirectory + q.Name);
       ShowMessage(console, q.ResultTitle, q.DeletedText);
     } else {
       ShowMessage(console, q.ResultTitle, q.KeptText);
@@ -157,10 +158,10 @@ void CleanUpDataFiles(SysopCommand& cmd) {
 }
 
 void RunRemove(SysopCommand& cmd) {
-  cmd.console.ClearScreen();
+  cmd.console->ClearScreen();
   // A cancelled removal ends here: the clean-up would delete files of a
   // module still installed.
-  if (AskOkCancel(cmd.console, "TGCASINO Un-Install: ",
+  if (AskOkCancel(*cmd.console, "TGCASINO Un-Install: ",
                   "Okay to remove " + WithoutColourCodes(cmd.c.ModuleTitle) + " IGM?") ==
       OkCancel::Ok) {
     RemoveModule(cmd, ModuleListName, cmd.c.ProgramPath);

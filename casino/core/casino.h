@@ -48,6 +48,9 @@ struct Casino {
   std::string HomeDirectory;  // with its trailing "/"
   std::string ModuleTitle;
   bool VisitMode = false;
+  // The line that says TGCASINO.LOG is a planted link and was left alone;
+  // told once, with the program's error lines at its end.
+  std::string LogRefused;
 
   CasinoConfig Config;
   // CASINO.DAT's lines as this visit read them: a save writes only the lines
@@ -80,5 +83,7 @@ std::string ModuleFile(const Casino& c, const std::string& name);
 std::string HostFile(const Casino& c, const std::string& name);
 // One line in TGCASINO.LOG beside the module's files, stamped with the date,
 // the time and the node. Never fails: a log that cannot be written is
-// skipped, so it never turns what it records into another error.
+// skipped, so it never turns what it records into another error. A log
+// that is a planted link (a symbolic link, a second name) is skipped too,
+// and LogRefused says so.
 void LogForSysop(Casino& c, const std::string& text);

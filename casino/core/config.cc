@@ -21,6 +21,7 @@
 #include "common/records.h"
 #include "common/screen.h"
 #include "common/text_files.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ bool SamePath(const std::string& a, const std::string& b) {
   NewLines(s, 1);
   ShowLine(s, "  `!The IGM was unable to find the `0CASINO.DAT `!IGM config file!");
   NewLines(s, 1);
-  ShowLine(s, "    `%Searched for:  `$" + path);
+  ShowLine(s, "    `%Searched for:  `$" + WithControlBytesBlanked(path));
   NewLines(s, 1);
   ShowLine(s, "  `!Please notify your sysop that the IGM needs to be re-installed.");
   ShowLine(s, "  `!This IGM can not be used without its Config File.");
@@ -141,7 +142,7 @@ void LoadConfig(Casino& c) {
     c.Config.ModuleDirectory = c.HomeDirectory;
     NewLines(s, 1);
     ShowLine(s, "  `@ERROR:  `!Invalid IGM Directory Path detected in `0CASINO.DAT.");
-    ShowLine(s, "  `!IGM Path reset to:  `$" + c.HomeDirectory);
+    ShowLine(s, "  `!IGM Path reset to:  `$" + WithControlBytesBlanked(c.HomeDirectory));
     ShowLine(s, "  `!IGM Config File rewritten to use corrected IGM Path.");
     NewLines(s, 1);
     SaveConfig(c);
@@ -152,7 +153,7 @@ void LoadConfig(Casino& c) {
     c.Config.HostDirectory = AbsoluteDirectory(c.Host.HostDirectory);
     NewLines(s, 1);
     ShowLine(s, "  `@ERROR:  `!Invalid TARN Directory Path detected in `0CASINO.DAT.");
-    ShowLine(s, "  `!TARN Path reset to:  `$" + c.Config.HostDirectory);
+    ShowLine(s, "  `!TARN Path reset to:  `$" + WithControlBytesBlanked(c.Config.HostDirectory));
     ShowLine(s, "  `!IGM Config File rewritten to use corrected TARN Path.");
     NewLines(s, 1);
     SaveConfig(c);

@@ -19,6 +19,7 @@
 #include "common/screen.h"
 #include "common/text_files.h"
 #include "platform/system/program_end.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
@@ -255,7 +256,7 @@ void MaintainPlayerRecord(Casino& c) {
   if (nameChanged) {
     NewLines(s, 1);
     ShowLine(s, "  `@NOTICE:  `%Detected change in current player's `0TARN Name.");
-    ShowLine(s, "    `0Reset your database record to use: `$" + c.Player.PlayerName + "`0.");
+    ShowLine(s, "    `0Reset your database record to use: `$" + WithControlBytesBlanked(c.Player.PlayerName) + "`0.");
     DelayMs(s, 1000);
   }
   if (numberChanged) {
@@ -397,8 +398,8 @@ void RestorePlayerDatabase(Casino& c) {
     }
     ShowLine(s, "  `!Completed restoration of Player Database File from Backup file.");
     if (c.Flags.IsDevelopmentBoard || c.Flags.IsSysopVisit) {
-      ShowLine(s, "    `0Used file:     `$" + ModuleFile(c, BackFileName));
-      ShowLine(s, "    `0Created file:  `#" + ModuleFile(c, PlayFileName));
+      ShowLine(s, "    `0Used file:     `$" + WithControlBytesBlanked(ModuleFile(c, BackFileName)));
+      ShowLine(s, "    `0Created file:  `#" + WithControlBytesBlanked(ModuleFile(c, PlayFileName)));
     }
     NewLines(s, 1);
     if (FileExists(*c.disk, ModuleFile(c, PlayFileName))) {

@@ -12,10 +12,15 @@
 #include "common/records.h"
 #include "common/screen.h"
 #include "common/text_files.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
 std::string Field(const std::string& text, uint8_t width) { return AlignLeft(text, width, ' '); }
+
+// A name in the report file: its control bytes become '?', which shows on
+// any terminal or mail reader that pages the file and never acts there.
+std::string ReportName(const CasinoPlayer& p) { return WithControlBytesBlanked(p.PlayerName, '?'); }
 
 // The whole day book, read under its lock. A partial record at the end of
 // the file is not a record and is left out.
@@ -28,22 +33,24 @@ std::vector<CasinoPlayer> ReadPlayers(Casino& c) {
 std::string SectionOneLine(const CasinoPlayer& p) {
   std::string defence = FormatGrouped(p.DefenceGained);
   if (defence.size() < 5) defence = Field(defence, 5);
-  return Field(p.PlayerName, 23) + Field(FormatGrouped(p.GoldWonLost), 16) +
+  return Field(ReportName(p), 23) + Field(FormatGrouped(p.GoldWonLost), 16) +
          Field(IntToText(p.VisitsToday), 9) + Field(FormatGrouped(p.KidsSold), 8) + defence;
 }
 
 std::string SectionTwoLine(const CasinoPlayer& p) {
-  return Field(p.PlayerName, 23) + Field(FormatGrouped(p.GemsReceived), 9) +
+  return Field(ReportName(p), 23) + Field(FormatGrouped(p.GemsReceived), 9) +
          Field(FormatGrouped(p.StrengthGained), 8);
 }
 
-// The name shown for a record; the visiting player's own record with a
-// lost name shows the host's name, after the given error line.
+// The name shown for a record, its control bytes blanked; the visiting
+// player's own record with a lost name shows the host's name, after the
+// given error line.
 std::string ShownName(Casino& c, const CasinoPlayer& p, const char* error, int& row) {
-  if (p.PlayerName != " " || p.HostRecordNumber != c.Host.Info.RecordNumber) return p.PlayerName;
+  if (p.PlayerName != " " || p.HostRecordNumber != c.Host.Info.RecordNumber)
+    return WithControlBytesBlanked(p.PlayerName);
   ShowLine(c.screen, error);
   ++row;
-  return c.Host.Player.Name;
+  return WithControlBytesBlanked(c.Host.Player.Name);
 }
 
 void ShowSectionOneHeading(Screen& s) {

@@ -9,6 +9,7 @@
 #include "common/output.h"
 #include "common/screen.h"
 #include "common/tally.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void ShowCounter(Casino& c) {
   NewLines(s, 1);
   ShowLine(s, "  `$ATM Service:  `%(`![`0Options: `$DWQR`!]`%)");
   NewLines(s, 1);
-  ShowText(s, "    `!What is your choice, `0" + p.Name + "?`!: `@");
+  ShowText(s, "    `!What is your choice, `0" + WithControlBytesBlanked(p.Name) + "?`!: `@");
 }
 
 void Withdraw(Casino& c) {

@@ -7,6 +7,7 @@
 #include "common/format.h"
 #include "common/output.h"
 #include "common/screen.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void ShowPlayerStats(Casino& c) {
   std::string time = TimeText(*s.clock);
   ClearScreen(s);
 
-  ShowLine(s, "  `$  " + p.Name + "'" + "`%s Stats...     `!" + date + "     `@" + time);
+  ShowLine(s, "  `$  " + WithControlBytesBlanked(p.Name) + "'" + "`%s Stats...     `!" + date + "     `@" + time);
   ShowLine(s, "  `@=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-");
 
   ShowRowItems(s, 3, "  `0Experience   `#: `!" + FormatGrouped(p.Experience),
@@ -80,10 +81,10 @@ void ShowPlayerStats(Casino& c) {
                "  `0Gold in Bank  `#: `$" + FormatGrouped(p.GoldInBank));
   ShowRowItems(s, 7, "  `0Strength Pts `#: `!" + FormatGrouped(p.Strength) + "         ",
                std::string(p.WeaponNumber < 10 ? "  `0Weapon  `#[`!" : "  `0Weapon `#[`!") +
-                   IntToText(p.WeaponNumber) + "`#]   `#: `!" + p.WeaponName);
+                   IntToText(p.WeaponNumber) + "`#]   `#: `!" + WithControlBytesBlanked(p.WeaponName));
   ShowRowItems(s, 8, "  `0Defense Pts  `#: `!" + FormatGrouped(p.Defence),
                std::string(p.ArmourNumber < 10 ? "  `0Armour  `#[`!" : "  `0Armour `#[`!") +
-                   IntToText(p.ArmourNumber) + "`#]   `#: `!" + p.ArmourName);
+                   IntToText(p.ArmourNumber) + "`#]   `#: `!" + WithControlBytesBlanked(p.ArmourName));
   ShowRowItems(s, 9, "  `0Charm Pts    `#: `!" + FormatGrouped(p.Charm),
                "  `0Gems on Hand  `#: `!" + FormatGrouped(p.Gems));
   ShowRowItems(s, 10, "  `0Player Kills `#: `!" + FormatGrouped(p.PlayerKills),
@@ -103,7 +104,7 @@ void ShowPlayerStats(Casino& c) {
                                     : std::string("  `%Def. Change  `#: `!None"),
                cp.StrengthGained > 0 ? "  `%Strength Gain `#: `0" + FormatGrouped(cp.StrengthGained)
                                      : std::string("  `%Str. Change   `#: `!None"));
-  std::string spouse = FindSpouseName(c);
+  std::string spouse = WithControlBytesBlanked(FindSpouseName(c));
   if (spouse == " ") spouse = "`@NOT MARRIED";
   // The amount lost is shown as a positive figure.
   std::string gold =

@@ -13,6 +13,7 @@
 #include "common/input.h"
 #include "common/output.h"
 #include "common/screen.h"
+#include "platform/system/ascii.h"
 
 // $ ¿ ¡ Φ ⌂ σ Σ ≡ ¥ ▓ in code page 437.
 const char SlotSymbols[10] = {'$', '\xA8', '\xAD', '\xE8', '\x7F', '\xE5', '\xE4', '\xF0', '\x9D', '\xB2'};
@@ -148,7 +149,9 @@ void PullLever(Casino& c) {
       // The next jackpot grows on from the amount just paid.
       c.Config.JackpotAmount = static_cast<int32_t>(
           std::min<int64_t>(payout, std::numeric_limits<int32_t>::max()));
-      c.Config.JackpotWinner = c.Host.Player.Name;
+      // A line of CASINO.DAT: a line end in the name would make lines of
+      // its own there (a jackpot of the winner's choosing).
+      c.Config.JackpotWinner = WithControlBytesBlanked(c.Host.Player.Name);
       c.JackpotWon = true;
       c.ConfigDirty = true;
       break;

@@ -9,6 +9,7 @@
 #include "common/output.h"
 #include "common/screen.h"
 #include "common/tally.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void VisitSmith(Casino& c, const SmithWork& work) {
   const int32_t level = ServiceLevel(p);
   const int32_t price = work.Price(level);
   const int32_t gain = work.Gain(level);
-  const std::string& item = p.*work.Item;
+  const std::string item = WithControlBytesBlanked(p.*work.Item);
 
   NewLines(s, 1);
   ShowLine(s, std::string("  `%You find the `#Blacksmith, `%in `!") + w.Possessive + " `%work area.  The smith ");

@@ -11,6 +11,7 @@
 #include "common/record_files.h"
 #include "common/text_files.h"
 #include "platform/system/program_end.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
@@ -40,8 +41,10 @@ int32_t MarriageRecord(Casino& c, const std::string& path) {
   if (from == std::string::npos) return 0;
   size_t to = first.find_last_not_of(" \t");
   int32_t value = 0;
+  // The quote is blanked here already: an exception's text ends at a NUL.
   if (!ParseWholeInteger(first.substr(from, to - from + 1), value))
-    throw IoError(InvalidNumberCode, path, "invalid numeric format in " + path + ": \"" + first + "\"");
+    throw IoError(InvalidNumberCode, path,
+                  "invalid numeric format in " + path + ": \"" + WithControlBytesBlanked(first) + "\"");
   return value;
 }
 
@@ -65,7 +68,7 @@ void ReadNodeInfo(Casino& c) {
     // A visit that never ran is no success: TARN must not read one.
     if (c.screen.out) FatalError(c.screen, message, ENOENT);
     // Before the kit is open the console is the only screen there is.
-    std::fprintf(stderr, "ERROR: %s\n", message.c_str());
+    std::fprintf(stderr, "ERROR: %s\n", WithControlBytesBlanked(message).c_str());
     throw ProgramEnd{ENOENT, message};
   }
   std::vector<std::string> lines = ReadTextLines(*c.disk, path);
@@ -124,9 +127,10 @@ std::string FindSpouseName(Casino& c) {
 void WriteOutFile(Casino& c, const std::string& location) {
   std::string path = OutFilePath(c);
   FileLock lock(LockClock(c), path);
-  // Deleted at the visit's end and written afresh by the next: not synced.
-  WriteTextLinesAtomically(*c.disk, path,
-                           {location, " ", "  OUT file in use by warrior:  " + c.Host.Player.Name},
+  // One line of TARN's file, whatever the name holds. Deleted at the
+  // visit's end and written afresh by the next: not synced.
+  std::string warrior = WithControlBytesBlanked(c.Host.Player.Name);
+  WriteTextLinesAtomically(*c.disk, path, {location, " ", "  OUT file in use by warrior:  " + warrior},
                            Durability::Cached);
 }
 

@@ -69,7 +69,7 @@ void DispatchCommand(Casino& c, const std::vector<std::string>& args, const Door
   }
   if (args.empty()) ShowCommandUsage(c);
   if (!args.empty() && FindSysopCommand(args.front().c_str())) {
-    RunSysopCommandAtConsole(c, args);
+    RunSysopCommandLine(c, args);
     return;
   }
   if (word == "REPORT") {
@@ -203,7 +203,7 @@ ProgramOutcome RunToEnd(Casino& c, const std::function<void()>& body) {
     }
     for (const ExitStepFailure& f : RunExitChain(c.exits)) {
       LogForSysop(c, f.Text);
-      std::fprintf(stderr, "TGCASINO: %s\n", f.Text.c_str());
+      std::fprintf(stderr, "TGCASINO: %s\n", WithControlBytesBlanked(f.Text).c_str());
     }
     throw;
   }
@@ -211,6 +211,8 @@ ProgramOutcome RunToEnd(Casino& c, const std::function<void()>& body) {
   // write) is as much a failure as one before them: TARN must not read
   // success from it.
   for (const ExitStepFailure& f : RunExitChain(c.exits)) fail(f.Code, f.Text);
+  // Said, never counted: the log never turns into an error of its own.
+  if (!c.LogRefused.empty()) outcome.ErrorLines.push_back("TGCASINO: " + c.LogRefused);
   return outcome;
 }
 
@@ -230,7 +232,10 @@ int RunProgram(Casino& c, const std::string& programPath, const std::vector<std:
   });
   DetachDoor(c.screen);
   door.reset();  // gives the terminal back before the error lines
-  for (const std::string& line : outcome.ErrorLines) std::fprintf(stderr, "%s\n", line.c_str());
+  // A line may quote a damaged file or a command line: it reaches the
+  // terminal as text.
+  for (const std::string& line : outcome.ErrorLines)
+    std::fprintf(stderr, "%s\n", WithControlBytesBlanked(line).c_str());
   std::fflush(stderr);
   return outcome.ExitCode;
 }

@@ -40,7 +40,8 @@ struct ProgramOutcome {
 // outcome, and runs the exit chain exactly once. The first failure, in the
 // body or in a step of the chain, decides the exit code: an I/O error's
 // number, 1 for any other failure. Every failure and every fatal error is
-// logged once in TGCASINO.LOG. Any other exception from body runs the chain
+// logged once in TGCASINO.LOG; a log that is a planted link is left alone,
+// and a last error line says so without changing the exit code. Any other exception from body runs the chain
 // too and is passed on.
 ProgramOutcome RunToEnd(Casino& c, const std::function<void()>& body);
 

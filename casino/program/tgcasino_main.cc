@@ -14,6 +14,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/random.h"
 #include "platform/terminal/terminal_signals.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
   try {
     return RunProgram(c, OwnProgramPath(argc > 0 ? argv[0] : nullptr), args, KitDoors());
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "TGCASINO: %s\n", e.what());
+    std::fprintf(stderr, "TGCASINO: %s\n", WithControlBytesBlanked(e.what()).c_str());
     return EXIT_FAILURE;
   }
 }

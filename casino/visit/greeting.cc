@@ -8,6 +8,7 @@
 #include "common/input.h"
 #include "common/output.h"
 #include "common/screen.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
@@ -66,5 +67,5 @@ void ShowGreeting(Casino& c) {
   NewLines(s, 1);
   ShowMakerLines(s);
   NewLines(s, 1);
-  ShowLine(s, "    `%Greetings, `$" + c.Host.Player.Name + "`0!");
+  ShowLine(s, "    `%Greetings, `$" + WithControlBytesBlanked(c.Host.Player.Name) + "`0!");
 }

@@ -16,6 +16,7 @@
 #include "common/module_files.h"
 #include "common/output.h"
 #include "common/screen.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ constexpr const char* StatsCheckLine =
 // The caller is told as of every input/output error (TellCallerOfError).
 [[noreturn]] void RefuseUnwritable(Casino& c, int error, const std::string& path) {
   c.Host.Loaded = false;
-  ThrowIoError(error, path, "write");
+  ThrowFileError(*c.disk, error, path, "write");
 }
 
 void RequireWritable(Casino& c) {
@@ -66,7 +67,7 @@ void TellCallerOfError(Casino& c, const IoError& e) {
   for (std::string line : {"  ERROR: " + std::string(e.what()),
                            std::string("  Terminating IGM execution immediately.  Returning to TARN. "),
                            std::string(" ")}) {
-    out.Write(line);
+    out.Write(WithControlBytesBlanked(line));
     out.NewLine();
   }
   DelayMs(c.screen, 4000);

@@ -15,14 +15,6 @@ constexpr char kCtrlC = 3;
 
 }  // namespace
 
-std::string WithControlBytesBlanked(std::string_view text) {
-  std::string shown(text);
-  for (char& ch : shown) {
-    if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = ' ';
-  }
-  return shown;
-}
-
 Console::Console(std::unique_ptr<ConsolePort> port, Clock& clock, bool utf8)
     : port_(std::move(port)), clock_(clock), utf8_(utf8), decoder_(utf8) {}
 
@@ -79,13 +71,17 @@ void Console::SetCursorVisible(bool visible) {
   Send(visible ? "\x1b[?25h" : "\x1b[?25l");
 }
 
-void Console::End() { throw ProgramEnd{1}; }
+void Console::End(bool clearScreen) {
+  // A keyboard that has ended is a terminal gone: nothing to clear.
+  if (clearScreen) ClearScreen();
+  throw ProgramEnd{1};
+}
 
 void Console::Fill(int timeoutMs) {
   std::string bytes;
   switch (port_->Read(bytes, timeoutMs)) {
     case ConsolePort::Input::Interrupted:
-      End();
+      End(true);
     case ConsolePort::Input::Closed:
       closed_ = true;
       break;
@@ -100,14 +96,14 @@ void Console::Fill(int timeoutMs) {
   if (bytes.empty() && decoder_.Pending() && timeoutMs != 0) decoder_.Timeout(decoded);
   if (closed_) decoder_.Timeout(decoded);
   for (const KeyEvent& e : decoded) {
-    if (e.Kind == KeyKind::Char && e.Ch == kCtrlC) End();
+    if (e.Kind == KeyKind::Char && e.Ch == kCtrlC) End(true);
     events_.push_back(e);
   }
 }
 
 KeyEvent Console::ReadEvent() {
   while (events_.empty()) {
-    if (closed_) End();
+    if (closed_) End(false);
     Fill(decoder_.Pending() ? kEscapeWaitMs : -1);
   }
   KeyEvent e = events_.front();
@@ -130,7 +126,7 @@ bool Console::KeyWaiting() {
 
 void Console::Pause(int64_t ms) {
   for (int64_t left = ms;;) {
-    if (port_->Interrupted()) End();
+    if (port_->Interrupted()) End(true);
     if (left <= 0) return;
     int64_t step = std::min(left, kPauseSliceMs);
     clock_.SleepMs(step);

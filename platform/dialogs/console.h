@@ -10,7 +10,8 @@
 // DoorKeys::ReadKey gives the character keys alone, as the kit does. Ctrl-C, a
 // signal (SIGINT, SIGTERM, SIGHUP) or the end of the keyboard ends the
 // program at once with ProgramEnd{1}, whether it comes in a key wait or in a
-// Pause. The bytes go out to a ConsolePort as they are drawn; the real port
+// Pause; Ctrl-C and a signal clear the screen first, so no dialog is left
+// drawn above the shell's prompt, as none is after a normal end. The bytes go out to a ConsolePort as they are drawn; the real port
 // is the terminal (OpenConsole), a test's is scripted.
 #include <deque>
 #include <memory>
@@ -81,7 +82,7 @@ class Console final : public DoorOutput, public DoorKeys {
   Clock& clock() { return clock_; }
 
  private:
-  [[noreturn]] void End();
+  [[noreturn]] void End(bool clearScreen);
   void Send(std::string_view bytes) { port_->Write(bytes); }
   // Decodes what the port gives within timeoutMs into events.
   void Fill(int timeoutMs);
@@ -96,13 +97,12 @@ class Console final : public DoorOutput, public DoorKeys {
   bool cursorVisible_ = true;
 };
 
-// A text read from a file, as the console shows it: each control byte a
-// blank, so it cannot reach the terminal as one nor move the cursor off a
-// layout.
-std::string WithControlBytesBlanked(std::string_view text);
-
 // Whether standard input and output are both a terminal.
 bool ConsoleAvailable();
+// The one line that refuses a terminal smaller than the 80 by 24 the
+// dialogs and the editor's screen need, naming the program (who), as a
+// visit's refusal does; empty when it fits or cannot say its size.
+std::string ConsoleSizeRefusal(const std::string& who);
 
 // The terminal the program runs in: raw mode, UTF-8 when the locale says
 // so (with no locale at all, when the terminal answers that it draws it), and SIGINT, SIGTERM and SIGHUP taken as the end of the command. The

@@ -1,11 +1,13 @@
 // The console on the terminal the program runs in.
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/dialogs/console.h"
 #include "platform/door/signal_pipe.h"
+#include "platform/door/status_line.h"
 #include "platform/door/terminal_probe.h"
 #include "platform/terminal/raw_mode.h"
 
@@ -59,6 +61,12 @@ class TerminalPort final : public ConsolePort {
 }  // namespace
 
 bool ConsoleAvailable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+std::string ConsoleSizeRefusal(const std::string& who) {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return "";
+  return FitLocalTerminal(size.ws_col, size.ws_row, who).Refusal;
+}
 
 std::unique_ptr<Console> OpenConsole(Clock& clock) {
   // The kit's own signal pipe: SIGINT, SIGTERM and SIGHUP end the command.

@@ -20,8 +20,8 @@
 //    start), Escape gives Cancel. Tab, Left and Right move the selection.
 //  - ShowMessage: Enter, Space, O or Escape close it.
 //  - Every other key is ignored. Ctrl-C, a signal or the end of the keyboard
-//    end the program (ProgramEnd{1}) from inside any dialog, which is then
-//    left on the screen as it was.
+//    end the program (ProgramEnd{1}) from inside any dialog, which is not
+//    drawn back; Ctrl-C and a signal clear the screen (console.h).
 #include <cstdint>
 #include <string>
 #include <string_view>

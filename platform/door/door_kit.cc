@@ -19,6 +19,7 @@
 #include "platform/door/sysop_keys.h"
 #include "platform/door/telnet_link.h"
 #include "platform/door/terminal_probe.h"
+#include "platform/system/ascii.h"
 #include "platform/terminal/ansi.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/raw_mode.h"
@@ -171,7 +172,7 @@ class DoorKit final : public Door {
     if (!sender_.LocalScreen()) return Flush();
     std::string lines = AnsiForeground(7) + AnsiCursor(1, 2) + " " + session_.ProgramName;
     if (!session_.Author.empty()) lines += " by " + session_.Author;
-    lines += "\r\n " + session_.CallerName + " leaves node " + std::to_string(session_.Node) +
+    lines += "\r\n " + WithControlBytesBlanked(session_.CallerName) + " leaves node " + std::to_string(session_.Node) +
              " with " + std::to_string(std::max(0, MinutesLeft())) + " minutes left.\r\n";
     sender_.SendLocalRaw(localUtf8_ ? Cp437ToUtf8(lines) : lines);
     Flush();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <string>
 
 #include "platform/system/ascii.h"
 
@@ -51,9 +52,12 @@ DoorOptions ParseDoorOptions(const std::vector<std::string>& args) {
       case 'M': o.Maintenance = true; break;
       case '?': o.ShowHelp = true; break;
       case 'P':
-        o.PausePercent = value.empty() ? 100 : std::max(0, NumberOf(value));
+        o.PausePercent = value.empty() ? 100 : std::clamp(NumberOf(value), 0, MaxPausePercent);
         if (!AllDigits(value))
           NoteMistake(o, arg + ": the pause percentage must be a number of 0 or more, like /P50");
+        else if (NumberOf(value) > MaxPausePercent)
+          NoteMistake(o, arg + ": the pause percentage must be " + std::to_string(MaxPausePercent) +
+                             " or less, like /P50");
         break;
       case 'U': o.Utf8 = true; break;
       default: o.Unknown.push_back(arg); break;
@@ -79,7 +83,7 @@ std::string DoorOptionsHelp() {
       "  /T            speak telnet on the /H socket\r\n"
       "  /B<level>     debug level\r\n"
       "  /M            maintenance mode\r\n"
-      "  /P<percent>   scale every fixed pause (default 100, /P0 no pauses)\r\n"
+      "  /P<percent>   scale every fixed pause (0 to 1000, default 100, /P0 no pauses)\r\n"
       "  /U            send UTF-8 to the caller instead of code page 437\r\n"
       "  /?            this list\r\n"
       "Without /L or /H a caller on another port than 0 is on standard input and output.\r\n";

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+// The most /P takes: every pause ten times as long. More is a mistake, not
+// a pause without end.
+inline constexpr int MaxPausePercent = 1000;
+
 struct DoorOptions {
   int Node = -1;                 // /N
   bool InGameModule = false;     // /G given
@@ -21,8 +25,8 @@ struct DoorOptions {
   bool Utf8 = false;             // /U: send UTF-8 to the caller instead of CP437
   std::vector<std::string> Unknown;  // words that are not options
   // The first option given wrongly (a node that is not a number, a pause
-  // percentage below 0 or not a number, /G without /N), as a line naming
-  // it; empty when there is none.
+  // percentage below 0, above MaxPausePercent or not a number, /G without
+  // /N), as a line naming it; empty when there is none.
   std::string Mistake;
 };
 

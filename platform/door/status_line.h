@@ -24,5 +24,7 @@ struct LocalFit {
   int StatusRow = 25;
   std::string Refusal;  // empty: the terminal fits
 };
-// columns, rows: 0 when the terminal cannot say (taken as 80 by 25).
-LocalFit FitLocalTerminal(int columns, int rows);
+// columns, rows: 0 when the terminal cannot say (taken as 80 by 25). The
+// sysop's programs, on the same screen, name themselves instead of the
+// visit in the refusal.
+LocalFit FitLocalTerminal(int columns, int rows, const std::string& needing = "a visit");

@@ -1,6 +1,7 @@
 #pragma once
 // The character facts every layer shares. Only a to z have a case here:
 // the code page 437 letters above 127 stay as they are, whatever the locale.
+#include <string>
 #include <string_view>
 
 constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -22,3 +23,17 @@ constexpr bool IsWordInAnyCase(std::string_view text, std::string_view word) {
     if (AsciiUpper(text[i]) != word[i]) return false;
   return true;
 }
+
+// Whether a byte would act on a terminal instead of showing: below 32, or
+// DEL. The code page 437 letters at 0x80 to 0x9F are no controls here.
+constexpr bool IsControlByte(char c) {
+  return static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) == 127;
+}
+
+// Text that came from a file or a caller, as it may be shown: each control
+// byte becomes standIn (a blank on a terminal, a visible '?' in a report
+// file), every other byte stays. So a name can neither drive a terminal
+// (escape sequences, a title or clipboard write, BEL, a clear, a cursor
+// move) nor break a line, and its backtick colour codes still colour it.
+// The program's own line ends, sequences and glyphs never pass through it.
+std::string WithControlBytesBlanked(std::string_view text, char standIn = ' ');

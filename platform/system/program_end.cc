@@ -5,11 +5,13 @@
 IoError::IoError(int code, std::string path, const std::string& what)
     : std::runtime_error(what), Code(code), Path(std::move(path)) {}
 
-void ThrowIoError(int code, const std::string& path, const std::string& action) {
-  std::string reason = code == 100   ? "short read"
-                       : code == 101 ? "short write"
-                                     : std::strerror(code);
-  throw IoError(code, path, "cannot " + action + " " + path + ": " + reason);
+void ThrowIoError(int code, const std::string& path, const std::string& action,
+                  const std::string& reason) {
+  std::string why = !reason.empty() ? reason
+                    : code == 100   ? "short read"
+                    : code == 101   ? "short write"
+                                    : std::strerror(code);
+  throw IoError(code, path, "cannot " + action + " " + path + ": " + why);
 }
 
 void InstallExitStep(ExitChain& chain, std::function<void()> step) {

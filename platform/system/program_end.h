@@ -31,7 +31,10 @@ struct IoError : std::runtime_error {
   std::string Path;
 };
 
-[[noreturn]] void ThrowIoError(int code, const std::string& path, const std::string& action);
+// "cannot <action> <path>: <reason>", the reason in the system's words
+// unless one is given.
+[[noreturn]] void ThrowIoError(int code, const std::string& path, const std::string& action,
+                               const std::string& reason = {});
 
 // The error numbers of failures the operating system does not number.
 inline constexpr int ShortReadCode = 100;      // "disk read error"

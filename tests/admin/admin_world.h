@@ -4,7 +4,9 @@
 // console whose dialogs are read back from a terminal emulator.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,12 +35,54 @@ struct AdminWorld {
   // TGCASINO <word> on a fresh scripted console, one chunk a key; the exit
   // code as program entry would give it.
   int Run(const std::string& word, std::initializer_list<std::string> keys) {
+    return RunKeys(word, std::vector<std::string>(keys));
+  }
+  int RunKeys(const std::string& word, const std::vector<std::string>& keys) {
     sc = std::make_unique<ScriptedConsole>(clock, true);
-    sc->Type(keys);
+    for (const std::string& k : keys) sc->Type({k});
     ProgramOutcome outcome = RunToEnd(c, [&] { RunSysopCommand(c, sc->console(), {word}); });
     ErrorLines = outcome.ErrorLines;
     return outcome.ExitCode;
   }
+  // TGCASINO with these arguments from a script, as program entry runs a
+  // sysop command; what it printed on standard output in Printed.
+  int RunLine(const std::vector<std::string>& args) {
+    ::testing::internal::CaptureStdout();
+    ProgramOutcome outcome = RunToEnd(c, [&] { RunSysopCommandLine(c, args); });
+    Printed = ::testing::internal::GetCapturedStdout();
+    ErrorLines = outcome.ErrorLines;
+    return outcome.ExitCode;
+  }
+
+  // TGCASINO word args from a script, refused: the line said, exit code 1,
+  // nothing printed and every file as before.
+  void ExpectRefused(const std::string& word, const std::vector<std::string>& args,
+                     const std::string& said, const std::map<std::string, std::string>& before) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    std::vector<std::string> line = {word};
+    line.insert(line.end(), args.begin(), args.end());
+    EXPECT_EQ(RunLine(line), 1);
+    EXPECT_EQ(ErrorLines, std::vector<std::string>{"TGCASINO: " + said});
+    EXPECT_EQ(Printed, "");
+    EXPECT_EQ(Files(), before);
+  }
+
+  // Every file of both directories by name, with its bytes.
+  std::map<std::string, std::string> Files() const {
+    std::map<std::string, std::string> files;
+    for (const std::string& dir : {Tarn, Home})
+      for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.is_regular_file()) files[e.path().string()] = ReadBytes(e.path().string());
+    return files;
+  }
+  // Both directories holding exactly these files again.
+  void PutBack(const std::map<std::string, std::string>& files) const {
+    for (const auto& [path, bytes] : Files())
+      if (!files.count(path)) std::filesystem::remove(path);
+    for (const auto& [path, bytes] : files) WriteBytes(path, bytes);
+  }
+  // The lines TGCASINO.LOG holds.
+  std::string Log() const { return AtHome("TGCASINO.LOG") ? HomeFile("TGCASINO.LOG") : ""; }
 
   std::string TarnFile(const std::string& name) const { return ReadBytes(Tarn + name); }
   std::string HomeFile(const std::string& name) const { return ReadBytes(Home + name); }
@@ -64,6 +108,7 @@ struct AdminWorld {
   Casino c;
   std::unique_ptr<ScriptedConsole> sc;
   std::vector<std::string> ErrorLines;
+  std::string Printed;
 };
 
 // Lines joined with CR LF, each ended by one.

@@ -246,3 +246,135 @@ TEST(Config, CancelledChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// CONFIG from a script: each option saves what the dialogs save when the
+// same value is typed at its question and every other question is left as
+// offered. Each case runs both on the same file.
+TEST(ConfigFromAScript, EachOptionSavesWhatItsQuestionSaves) {
+  // The questions in order: TARN name, BBS name, visits, winner, jackpot,
+  // kids; an empty answer keeps what is offered.
+  const struct {
+    std::vector<std::string> Options;
+    std::vector<std::string> Answers;
+  } cases[] = {
+      {{"--sysop-tarn-name", "new handle"}, {"new handle", "", "", "", "", ""}},
+      {{"--bbs", "Another Board"}, {"", "Another Board", "", "", "", ""}},
+      {{"--visits", "20"}, {"", "", "20", "", "", ""}},
+      {{"--winner", "bob"}, {"", "", "", "bob", "", ""}},
+      {{"--jackpot", "5000"}, {"", "", "", "", "5000", ""}},
+      {{"--kids", "1"}, {"", "", "", "", "", "1"}},
+      {{"--sysop-tarn-name=x", "--bbs=B", "--visits=1", "--winner=w", "--jackpot=100000",
+        "--kids=500"},
+       {"x", "B", "1", "w", "100000", "500"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(::testing::PrintToString(k.Options));
+    ConfigWorld w;
+    const auto before = w.Files();
+    std::vector<std::string> keys = {Enter};
+    for (const std::string& a : k.Answers) {
+      if (!a.empty()) keys.push_back(a);
+      keys.push_back(Enter);
+    }
+    keys.insert(keys.end(), {"y", Enter});
+    ASSERT_EQ(w.RunKeys("CONFIG", keys), 0) << ::testing::PrintToString(w.ErrorLines);
+    ASSERT_EQ(w.sc->KeysLeft(), 0u);
+    const std::string byDialogs = w.HomeFile("CASINO.DAT");
+    ASSERT_NE(byDialogs, w.Installed());
+    w.PutBack(before);
+    std::vector<std::string> args = {"config"};
+    args.insert(args.end(), k.Options.begin(), k.Options.end());
+    EXPECT_EQ(w.RunLine(args), 0) << ::testing::PrintToString(w.ErrorLines);
+    EXPECT_EQ(w.HomeFile("CASINO.DAT"), byDialogs);
+    EXPECT_EQ(w.Printed, w.Home + "CASINO.DAT: written\n");
+    w.ExpectNothingLeftBehind();
+  }
+}
+
+TEST(ConfigFromAScript, AValueNotGivenStaysAsTheFileHoldsIt) {
+  ConfigWorld w;
+  const std::string longBoard(60, 'b');
+  WriteBytes(w.Home + "CASINO.DAT", CrLf({w.Tarn, w.Home, "Sam Sysop", "SYSOP SAM", longBoard, "7",
+                                          "LUCKY LOU", "250000", "320"}));
+  EXPECT_EQ(w.RunLine({"CONFIG", "--kids", "30"}), 0) << ::testing::PrintToString(w.ErrorLines);
+  // A BBS name longer than its question and a jackpot above it are kept.
+  EXPECT_EQ(w.HomeFile("CASINO.DAT"), CrLf({w.Tarn, w.Home, "Sam Sysop", "SYSOP SAM", longBoard,
+                                            "7", "LUCKY LOU", "250000", "30"}));
+}
+
+TEST(ConfigFromAScript, ShowPrintsTheSettingsAndWritesNothing) {
+  ConfigWorld w;
+  const auto before = w.Files();
+  EXPECT_EQ(w.RunLine({"CONFIG", "--show"}), 0) << ::testing::PrintToString(w.ErrorLines);
+  EXPECT_EQ(w.Printed, "CASINO.DAT:        " + w.Home + "CASINO.DAT\n"
+                       "TARN directory:    " + w.Tarn + "\n"
+                       "IGM directory:     " + w.Home + "\n"
+                       "Sysop's name:      Sam Sysop\n"
+                       "Sysop's TARN name: SYSOP SAM\n"
+                       "BBS name:          The Sample Board\n"
+                       "Visits per day:    7\n"
+                       "Jackpot winner:    LUCKY LOU\n"
+                       "Jackpot:           87654\n"
+                       "Kids sold per day: 320\n");
+  EXPECT_EQ(w.Files(), before);
+  // After a change, the settings as saved; a name's control bytes shown as
+  // blanks.
+  WriteBytes(w.Home + "CASINO.DAT", CrLf({w.Tarn, w.Home, "Sam\x1b[2JSysop", "SYSOP SAM", "B", "7",
+                                          "LUCKY LOU", "87654", "320"}));
+  EXPECT_EQ(w.RunLine({"CONFIG", "--visits", "9", "--show"}), 0);
+  EXPECT_NE(w.Printed.find(w.Home + "CASINO.DAT: written\n"), std::string::npos) << w.Printed;
+  EXPECT_NE(w.Printed.find("Visits per day:    9\n"), std::string::npos) << w.Printed;
+  EXPECT_NE(w.Printed.find("Sysop's name:      Sam [2JSysop\n"), std::string::npos) << w.Printed;
+}
+
+TEST(ConfigFromAScript, ABadValueIsOneLineAndExitCodeOneWithNothingWritten) {
+  ConfigWorld w;
+  const auto before = w.Files();
+  const struct {
+    std::vector<std::string> Args;
+    std::string Said;
+  } cases[] = {
+      {{"--sysop-tarn-name", std::string(21, 'h')}, "--sysop-tarn-name: at most 20 characters, not 21"},
+      {{"--bbs", std::string(51, 'b')}, "--bbs: at most 50 characters, not 51"},
+      {{"--bbs", "a\rb"}, "--bbs: a control character (code 13) is no part of a name"},
+      {{"--visits", "0"}, "--visits: \"0\" is not a number from 1 to 20"},
+      {{"--winner", std::string(21, 'w')}, "--winner: at most 20 characters, not 21"},
+      {{"--jackpot", "100001"}, "--jackpot: \"100001\" is not a number from 1 to 100000"},
+      {{"--jackpot", "99999999999"}, "--jackpot: \"99999999999\" is not a number from 1 to 100000"},
+      {{"--kids", "-5"}, "--kids: \"-5\" is not a number from 1 to 500"},
+      {{"--visits", "5", "--kids", "x"}, "--kids: \"x\" is not a number from 1 to 500"},
+      {{"--sysop", "Sam"}, "--sysop: no such option of CONFIG; CONFIG --help lists them"},
+      {{"--show=yes"}, "--show takes no value"},
+      {{"--bbs"}, "--bbs needs a value"},
+  };
+  for (const auto& k : cases) w.ExpectRefused("CONFIG", k.Args, k.Said, before);
+}
+
+TEST(ConfigFromAScript, AMissingConfigurationIsOneLineAndExitCodeOne) {
+  ConfigWorld w;
+  std::filesystem::remove(w.Home + "CASINO.DAT");
+  EXPECT_EQ(w.RunLine({"CONFIG", "--show"}), 1);
+  EXPECT_EQ(w.ErrorLines,
+            std::vector<std::string>{"TGCASINO: Unable to find CASINO.DAT! Have you installed yet? "
+                                     "Searched for:  " + w.Home + "CASINO.DAT"});
+  WriteBytes(w.Home + "CASINO.DAT", CrLf({w.Tarn, w.root.str() + "gone/", "S", "H", "B", "7", "W",
+                                          "1", "9"}));
+  EXPECT_EQ(w.RunLine({"CONFIG", "--bbs", "B2"}), 1);
+  EXPECT_EQ(w.ErrorLines, std::vector<std::string>{"TGCASINO: Unable to find " + w.root.str() +
+                                                   "gone/CASINO.DAT! Have you installed the IGM yet?"});
+}
+
+TEST(ConfigFromAScript, RemoveHasNoScriptedForm) {
+  ConfigWorld w;
+  const auto before = w.Files();
+  EXPECT_EQ(w.RunLine({"REMOVE", "--yes"}), 1);
+  EXPECT_EQ(w.ErrorLines,
+            std::vector<std::string>{"TGCASINO: REMOVE takes no --yes: it runs at the console only"});
+  EXPECT_EQ(w.Files(), before);
+  EXPECT_EQ(w.RunLine({"REMOVE", "--help"}), 0);
+  EXPECT_NE(w.Printed.find("usage: TGCASINO REMOVE"), std::string::npos);
+}
+
+}  // namespace

@@ -3,6 +3,8 @@
 // clean-up of the data files as the sysop answers.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/admin/admin_world.h"
 
 namespace {
@@ -32,13 +34,6 @@ struct RemoveWorld : AdminWorld {
     std::vector<std::string> keys = {Enter, Enter, Enter};
     keys.insert(keys.end(), cleanUp.begin(), cleanUp.end());
     return RunKeys("REMOVE", keys);
-  }
-  int RunKeys(const std::string& word, const std::vector<std::string>& keys) {
-    sc = std::make_unique<ScriptedConsole>(clock, true);
-    for (const std::string& k : keys) sc->Type({k});
-    ProgramOutcome outcome = RunToEnd(c, [&] { RunSysopCommand(c, sc->console(), {word}); });
-    ErrorLines = outcome.ErrorLines;
-    return outcome.ExitCode;
   }
 };
 
@@ -237,6 +232,64 @@ TEST(Remove, CtrlCInTheCleanUpEndsWithOneAndDeletesNoMore) {
   EXPECT_FALSE(w.AtHome("TGCPLAY.DAT"));
   EXPECT_TRUE(w.AtHome("TGCBACK.DAT"));
   EXPECT_TRUE(w.AtHome("CASINO.DAT"));
+}
+
+}  // namespace
+
+namespace {
+
+// The copies REMOVE keeps are the sysop's way back: one that cannot be made
+// ends the removal on one line naming it, logged, with its error number as
+// the exit code, before the list is changed. A removal that fails, of
+// INSTALL's copy or of the temporary list, is told the same way.
+TEST(Remove, AFailureOfEachCopyOrRemovalItMakesEndsItNonZeroAndLogged) {
+  const struct {
+    DiskCall Call;
+    const char* File;
+    bool ListChanged;  // the failure comes after the list was rewritten
+  } cases[] = {
+      {DiskCall::Write, "3RDPARTY.ZKR", false}, {DiskCall::Sync, "3RDPARTY.ZKR", false},
+      {DiskCall::Rename, "3RDPARTY.ZKR", false}, {DiskCall::Write, "3RDPARTY.BAK", false},
+      {DiskCall::Rename, "3RDPARTY.BAK", false}, {DiskCall::Remove, "3RDPARTY.ZKI", false},
+      {DiskCall::Remove, "3RDPARTY.xyz", true},
+  };
+  for (const auto& k : cases) {
+    for (int error : {ENOSPC, EIO, EACCES}) {
+      SCOPED_TRACE(std::string(NameOf(k.Call)) + " " + k.File + ": " + strerror(error));
+      RemoveWorld w;
+      const std::string list = CrLf(Join({{"/bbs/x /N*", "`1X"}, w.Entry()}));
+      WriteBytes(w.Tarn + "3RDPARTY.DAT", list);
+      WriteBytes(w.Tarn + "3RDPARTY.ZKI", "from the install");
+      w.disk.FailOnce(k.Call, k.File, error);
+      EXPECT_EQ(w.Remove({"y", Enter}), error);
+      ASSERT_EQ(w.ErrorLines.size(), 1u);
+      EXPECT_NE(w.ErrorLines[0].find(w.Tarn + k.File), std::string::npos) << w.ErrorLines[0];
+      EXPECT_NE(w.ErrorLines[0].find(strerror(error)), std::string::npos) << w.ErrorLines[0];
+      EXPECT_NE(w.Log().find(w.Tarn + k.File), std::string::npos) << w.Log();
+      if (k.ListChanged) {
+        EXPECT_EQ(w.TarnFile("3RDPARTY.DAT"), CrLf({"/bbs/x /N*", "`1X"}));
+      } else {
+        EXPECT_EQ(w.TarnFile("3RDPARTY.DAT"), list);
+        EXPECT_EQ(w.TarnFile("LOGNOW.TXT"), "`2  The Daily Happenings....\r\n");
+      }
+      EXPECT_TRUE(w.AtHome("CASINO.DAT"));
+    }
+  }
+}
+
+TEST(Remove, ADataFileThatCannotBeDeletedIsAnErrorNotADeletion) {
+  RemoveWorld w;
+  WriteBytes(w.Tarn + "3RDPARTY.DAT", CrLf(w.Entry()));
+  w.disk.FailOnce(DiskCall::Remove, "TGCBACK.DAT", EACCES);
+  EXPECT_EQ(w.Remove({"n", "y", Enter, "y", Enter, "y", Enter}), EACCES);
+  EXPECT_EQ(w.ErrorLines, std::vector<std::string>{"TGCASINO: cannot erase " + w.Home +
+                                                   "TGCBACK.DAT: Permission denied"});
+  EXPECT_NE(w.Log().find("cannot erase " + w.Home + "TGCBACK.DAT"), std::string::npos);
+  EXPECT_FALSE(w.AtHome("TGCPLAY.DAT"));
+  EXPECT_TRUE(w.AtHome("TGCBACK.DAT"));
+  for (const std::string& screen : w.sc->KeyWaits())
+    EXPECT_EQ(screen.find("The IGM's TGCBACK.DAT file has been deleted."), std::string::npos);
+  EXPECT_TRUE(w.AtHome("TGCTIME.DAT")) << "no more questions";
 }
 
 }  // namespace

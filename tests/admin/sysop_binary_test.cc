@@ -120,25 +120,43 @@ TEST(SysopBinary, InstallFromNothingThenTarnStartsAVisitFromItsEntry) {
   EXPECT_EQ(visit.Output.find("ERROR"), std::string::npos) << "no repair of what INSTALL wrote";
 }
 
+// A command line run by the shell with no keyboard; its output and
+// errors, and its exit code.
+std::pair<std::string, int> RunWithoutKeyboard(const std::string& command) {
+  FILE* out = popen((command + " </dev/null 2>&1").c_str(), "r");
+  if (!out) return {"", -1};
+  std::string text;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, out)) text += buffer;
+  int status = pclose(out);
+  return {text, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
 TEST(SysopBinary, WithoutATerminalEachCommandSaysSoInOneLine) {
   World world;
   const std::string before = world.Tarn("3RDPARTY.DAT");
   for (const auto& [word, shown] : {std::pair<const char*, const char*>{"INSTALL", "INSTALL"},
                                     {"config", "CONFIG"}, {"Remove", "REMOVE"}}) {
-    std::string command = world.w.Program + " " + word + " </dev/null 2>&1";
-    FILE* out = popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    std::string text;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, out)) text += buffer;
-    int status = pclose(out);
-    EXPECT_EQ(WEXITSTATUS(status), 1) << word;
+    auto [text, code] = RunWithoutKeyboard(world.w.Program + " " + word);
+    EXPECT_EQ(code, 1) << word;
     EXPECT_EQ(text, std::string("TGCASINO: ") + shown +
                         " needs a terminal: run it at the console of the BBS machine, with its "
                         "keyboard and screen.\n");
   }
   EXPECT_EQ(world.Tarn("3RDPARTY.DAT"), before);
   EXPECT_FALSE(fs::exists(world.w.CasinoDir + "TGCASINO.LOG"));
+}
+
+// The commands take /P as a visit does, with its stated top.
+TEST(SysopBinary, APausePercentageAboveTheMostIsRefusedInOneLine) {
+  World world;
+  const std::string before = world.Tarn("3RDPARTY.DAT");
+  for (const char* word : {"INSTALL", "CONFIG", "REMOVE"}) {
+    auto [text, code] = RunWithoutKeyboard(world.w.Program + " " + word + " /P1001");
+    EXPECT_EQ(code, 1) << word;
+    EXPECT_EQ(text, "TGCASINO: /P1001: the pause percentage must be 1000 or less, like /P50\n");
+  }
+  EXPECT_EQ(world.Tarn("3RDPARTY.DAT"), before);
 }
 
 TEST(SysopBinary, CtrlCAndSignalsEndACommandWithOneAndTheTerminalBack) {
@@ -213,11 +231,18 @@ TEST(SysopBinary, AnUnwritableTarnDirectoryEndsInstallWithALineAndWritesNothing)
   ASSERT_TRUE(Play(run, {{"Okay to install", "\r"},
                          {"Enter path to TARN directory:", w.TarnDir + "\r"},
                          {"Include version data", "n"},
-                         {"Version data was omitted", "\r"}}));
+                         {"Version data was omitted", "\r"},
+                         {"Enter path to IGM directory:", w.CasinoDir + "\r"},
+                         {"Sysop's First/Last Name:", "\r"},
+                         {"Sysop's TARN Name:", "\r"},
+                         {"BBS Name:", "\r"},
+                         {"Max Visits per Day allowed (MAX(20)", "\r"},
+                         {"Max Kids Sold per Day allowed (MAX(500)", "\r"}}));
   Finished f = run.Finish();
   chmod(w.TarnDir.c_str(), 0755);
   EXPECT_EQ(f.exitCode, EACCES);
-  EXPECT_NE(f.output.find("TGCASINO: cannot create the lock file " + w.TarnDir + "3RDPARTY.DAX"),
+  // Told once every answer is in, before anything is written.
+  EXPECT_NE(f.output.find("TGCASINO: cannot write in " + w.TarnDir + ": Permission denied"),
             std::string::npos)
       << f.output;
   EXPECT_EQ(world.Tarn("3RDPARTY.DAT"), list);
@@ -357,6 +382,100 @@ TEST(SysopBinary, TheCommandsRunWhileVisitsRunOnTheSameWorld) {
   std::string list = world.Tarn("3RDPARTY.DAT");
   EXPECT_EQ(list.find(w.Program), std::string::npos) << list;
   EXPECT_NE(list.find(w.Root + "link/TGCASINO /N*"), std::string::npos) << list;
+  world.ExpectNoLocks();
+}
+
+}  // namespace
+
+namespace {
+
+// Dialogs wrap into garbage on a terminal smaller than 80 by 24: each
+// command refuses it with the visit's one line, naming itself, and draws
+// nothing.
+TEST(SysopBinary, ATerminalSmallerThan80By24IsRefusedInOneLine) {
+  World world;
+  const std::string list = world.Tarn("3RDPARTY.DAT"), config = world.Casino("CASINO.DAT");
+  for (const auto& [columns, rows] : {std::pair{60, 20}, std::pair{79, 30}, std::pair{100, 23}}) {
+    for (const char* word : {"INSTALL", "CONFIG", "REMOVE"}) {
+      SCOPED_TRACE(std::string(word) + " at " + std::to_string(columns) + "x" + std::to_string(rows));
+      PtyOptions o = AtTheConsole();
+      o.Columns = columns;
+      o.Rows = rows;
+      PtyRun run(world.w.Program, {word}, o);
+      Finished f = run.Finish();
+      EXPECT_EQ(f.exitCode, 1);
+      EXPECT_NE(f.output.find("TGCASINO: This terminal has " + std::to_string(columns) +
+                              " columns and " + std::to_string(rows) + " rows; " + word +
+                              " needs at least 80 columns and 24 rows."),
+                std::string::npos)
+          << f.output;
+      EXPECT_EQ(f.output.find("\u2554"), std::string::npos) << "no dialog drawn";
+    }
+  }
+  EXPECT_EQ(world.Tarn("3RDPARTY.DAT"), list);
+  EXPECT_EQ(world.Casino("CASINO.DAT"), config);
+  // 80 by 24 is enough.
+  PtyOptions o = AtTheConsole();
+  o.Rows = 24;
+  PtyRun run(world.w.Program, {"CONFIG"}, o);
+  ASSERT_TRUE(run.Answer("Okay to reconfigure", "\x1b"));
+  EXPECT_EQ(run.Finish().exitCode, 0);
+}
+
+// Ctrl-C or a signal in a dialog ends the command with the screen cleared,
+// as a normal end leaves it: no dialog above the shell's prompt.
+TEST(SysopBinary, CtrlCOrASignalInADialogLeavesTheScreenCleared) {
+  World world;
+  for (int sig : {0, SIGINT, SIGTERM}) {
+    SCOPED_TRACE(sig == 0 ? std::string("Ctrl-C") : "signal " + std::to_string(sig));
+    PtyRun run(world.w.Program, {"INSTALL"}, AtTheConsole());
+    ASSERT_TRUE(Play(run, {{"Okay to install", "\r"},
+                           {"Enter path to TARN directory:", world.w.TarnDir + "\r"}}));
+    ASSERT_TRUE(run.WaitForScreen("Include version data"));
+    if (sig == 0) {
+      run.Send("\x03");
+    } else {
+      kill(run.Pid(), sig);
+    }
+    Finished f = run.Finish();
+    EXPECT_EQ(f.exitCode, 1);
+    const std::string screen = run.ScreenText();
+    EXPECT_EQ(screen.find("Include version data"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("\u2554"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find_first_not_of(" \n"), std::string::npos) << screen;
+  }
+}
+
+TEST(SysopBinary, FromAScriptInstallAndConfigNeedNoTerminal) {
+  World world;
+  const SampleWorld& w = world.w;
+  fs::remove(w.TarnDir + "3RDPARTY.DAT");
+  fs::remove(w.CasinoDir + "CASINO.DAT");
+  auto run = [](const std::string& command) {
+    std::string output;
+    FILE* p = popen((command + " </dev/null 2>&1").c_str(), "r");
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, p)) output.append(buffer, n);
+    int status = pclose(p);
+    return std::pair{output, WEXITSTATUS(status)};
+  };
+  auto [installed, code] = run(w.Program + " INSTALL --tarn-dir " + w.TarnDir +
+                               " --sysop 'Sam Sysop' --sysop-tarn-name 'sysop sam' --bbs 'The Sample Board' --yes");
+  EXPECT_EQ(code, 0) << installed;
+  EXPECT_NE(installed.find(w.TarnDir + "3RDPARTY.DAT: created, with the casino's entry\n"),
+            std::string::npos)
+      << installed;
+  auto [shown, showCode] = run(w.Program + " CONFIG --visits 20 --show");
+  EXPECT_EQ(showCode, 0) << shown;
+  EXPECT_NE(shown.find("BBS name:          The Sample Board\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Visits per day:    20\n"), std::string::npos) << shown;
+  // TARN starts a visit from the entry the script made.
+  HostResult visit = RunVisitAsHost(w.TarnDir, VisitOf(0, 1));
+  EXPECT_EQ(visit.ExitCode, 0) << visit.Output;
+  EXPECT_NE(visit.Output.find("What is your choice?"), std::string::npos);
+  auto [refused, refusedCode] = run(w.Program + " CONFIG --visits 21");
+  EXPECT_EQ(refusedCode, 1);
+  EXPECT_EQ(refused, "TGCASINO: --visits: \"21\" is not a number from 1 to 20\n");
   world.ExpectNoLocks();
 }
 

@@ -3,6 +3,7 @@
 #include "common/file_system.h"
 #include "common/owners.h"
 #include "tests/support/fakes.h"
+#include "tests/support/planted_link.h"
 
 #include <sys/stat.h>
 
@@ -127,6 +128,51 @@ TEST(SystemFileSystem, NamesAreListedRenamedLinkedAndRemoved) {
   EXPECT_EQ(disk.Remove(dir.file("C.DAT")), ENOENT);
   EXPECT_EQ(disk.CheckWriteAccess(dir.str()), 0);
   EXPECT_EQ(disk.CheckWriteAccess(dir.file("NODIR")), ENOENT);
+}
+
+// A file written where it lies is never reached through a link planted at
+// its name: a symbolic link (pointing at a file or at nothing) is ELOOP, a
+// second name of the file EMLINK, and the other file is neither written
+// nor made. Reading follows links; a new file never opens over one; the
+// directories on the way may be links.
+TEST(SystemFileSystem, FilesWrittenWhereTheyLieRefuseAPlantedLink) {
+  TempDir dir, elsewhere;
+  const PlantedLink links[] = {
+      PlantLink(dir.file("LINK.DAT"), elsewhere.str(), Plant::SymbolicLink),
+      PlantLink(dir.file("DANGLING.DAT"), elsewhere.str(), Plant::DanglingLink),
+      PlantLink(dir.file("SECOND.DAT"), elsewhere.str(), Plant::HardLink),
+  };
+  fs::create_directory_symlink(dir.path(), elsewhere.file("dirlink"));
+  WriteBytes(dir.file("PLAIN.DAT"), "plain");
+  for (OpenMode mode : {OpenMode::WriteCheck, OpenMode::WriteInPlace, OpenMode::Append}) {
+    for (const PlantedLink& link : links) {
+      OpenFile file;
+      EXPECT_EQ(disk.Open(link.Path, mode, file), link.Kind == Plant::HardLink ? EMLINK : ELOOP)
+          << NameOf(link.Kind) << " mode " << int(mode);
+      EXPECT_FALSE(file.Fd.Valid());
+    }
+    OpenFile plain, through;
+    ASSERT_EQ(disk.Open(dir.file("PLAIN.DAT"), mode, plain), 0) << int(mode);
+    EXPECT_EQ(WriteWhole(disk, plain, "!"), 0);
+    EXPECT_EQ(disk.Open(elsewhere.file("dirlink/PLAIN.DAT"), mode, through), 0) << int(mode);
+  }
+  for (const PlantedLink& link : links) EXPECT_TRUE(VictimUntouched(link)) << NameOf(link.Kind);
+  EXPECT_EQ(ReadBytes(dir.file("PLAIN.DAT")), "!lain!") << "written at 0, at 0, then at the end";
+  OpenFile file;
+  EXPECT_EQ(disk.Open(links[0].Path, OpenMode::Read, file), 0);
+  EXPECT_EQ(disk.Open(links[2].Path, OpenMode::Look, file), 0);
+  EXPECT_EQ(disk.Open(links[1].Path, OpenMode::CreateNew, file), EEXIST);
+  EXPECT_TRUE(VictimUntouched(links[1]));
+
+  FileStatus st;
+  ASSERT_EQ(disk.LinkStatus(links[0].Path, st), 0);
+  EXPECT_TRUE(st.SymbolicLink);
+  ASSERT_EQ(disk.LinkStatus(links[2].Path, st), 0);
+  EXPECT_FALSE(st.SymbolicLink);
+  EXPECT_EQ(st.Links, 2u);
+  ASSERT_EQ(disk.Status(links[0].Path, st), 0);
+  EXPECT_FALSE(st.SymbolicLink) << "Status follows the link";
+  EXPECT_EQ(st.Links, 1u);
 }
 
 TEST(SystemFileSystem, ATemporaryFileIsMadeBesideItsTargetUnderAFreshName) {

@@ -4,6 +4,7 @@
 #include "platform/system/program_end.h"
 #include "tests/common/disk_test_helpers.h"
 #include "tests/support/fakes.h"
+#include "tests/support/planted_link.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -239,6 +240,66 @@ TEST(CopyFile, ASyncOrCloseThatFailsLeavesNoTarget) {
     EXPECT_FALSE(CopyFile(disk, dir.file("TGCPLAY.DAT"), dir.file("TGCBACK.DAT")));
     EXPECT_EQ(errno, EIO);
     EXPECT_EQ(Entries(dir), std::set<std::string>{"TGCPLAY.DAT"});
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A refused link is told in words a sysop can act on, the error number
+// kept; every other failure keeps the system's words.
+TEST(ThrowFileError, TellsAPlantedLinkForWhatItIs) {
+  TempDir dir, elsewhere;
+  PlantedLink second = PlantLink(dir.file("SECOND.DAT"), elsewhere.str(), Plant::HardLink);
+  fs::create_hard_link(second.Victim, dir.file("THIRD.DAT"));
+  PlantLink(dir.file("LINK.DAT"), elsewhere.str(), Plant::SymbolicLink);
+  PlantLink(dir.file("DANGLING.DAT"), elsewhere.str(), Plant::DanglingLink);
+  WriteBytes(dir.file("PLAIN.DAT"), "plain");
+  const struct {
+    const char* name;
+    int code;
+    const char* reason;
+  } cases[] = {
+      {"LINK.DAT", ELOOP, "is a symbolic link"},
+      {"DANGLING.DAT", ELOOP, "is a symbolic link"},
+      {"DANGLING.DAT", ENOENT, "is a symbolic link to a missing file"},
+      {"SECOND.DAT", EMLINK, "has 3 hard links"},
+      {"PLAIN.DAT", EACCES, "Permission denied"},
+      {"NONE.DAT", ENOENT, "No such file or directory"},
+      {"LINK.DAT", EACCES, "Permission denied"},
+  };
+  for (const auto& k : cases) {
+    try {
+      ThrowFileError(SystemFileSystem(), k.code, dir.file(k.name), "open");
+      ADD_FAILURE() << "no throw";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.Code, k.code);
+      EXPECT_EQ(e.Path, dir.file(k.name));
+      EXPECT_EQ(std::string(e.what()), "cannot open " + dir.file(k.name) + ": " + k.reason);
+    }
+  }
+  EXPECT_EQ(PlantedLinkReason(SystemFileSystem(), dir.file("PLAIN.DAT")), "");
+  EXPECT_EQ(PlantedLinkReason(SystemFileSystem(), dir.file("NONE.DAT")), "");
+  EXPECT_EQ(PlantedLinkReason(SystemFileSystem(), dir.str()), "") << "a directory has many names";
+}
+
+// What the module writes where it lies (records, appended lines) is
+// refused at a planted link, with the line that says so; the other file
+// keeps every byte.
+TEST(RecordFiles, AWriteIsRefusedAtAPlantedLinkAndTheOtherFileKeepsItsBytes) {
+  TempDir dir, elsewhere;
+  for (Plant plant : AllPlants) {
+    PlantedLink link = PlantLink(dir.file("TGCPLAY.DAT"), elsewhere.str(), plant);
+    const std::string reason = plant == Plant::HardLink ? "has 2 hard links" : "is a symbolic link";
+    try {
+      WriteRecord(SystemFileSystem(), link.Path, 1, "ab");
+      ADD_FAILURE() << NameOf(plant);
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.Code, plant == Plant::HardLink ? EMLINK : ELOOP) << NameOf(plant);
+      EXPECT_EQ(std::string(e.what()), "cannot open " + link.Path + ": " + reason);
+    }
+    EXPECT_TRUE(VictimUntouched(link)) << NameOf(plant);
   }
 }
 

@@ -21,6 +21,18 @@ TEST(ModuleLog, AppendsStampedCrLfLinesAndFoldsLineBreaks) {
             "2026-12-24 09:06:08 node 12: two  lines\r\n");
 }
 
+// A line may quote a damaged file: a sysop paging the log meets no control
+// byte of it, and the entry stays one line.
+TEST(ModuleLog, ControlBytesOfTheTextBecomeBlanks) {
+  TempDir dir;
+  FakeClock clock;
+  clock.SetDateTime(2026, 12, 24, 9, 5, 7);
+  ASSERT_TRUE(AppendModuleLog(SystemFileSystem(), dir.str(), clock, 3,
+                              std::string("MARRAGE.DAT: \"\x1b]52;c;SGk=\x07\b\0\x7F\x80\"", 31)));
+  EXPECT_EQ(ReadWholeFile(SystemFileSystem(), dir.file("TGCASINO.LOG")),
+            "2026-12-24 09:05:07 node 3: MARRAGE.DAT: \" ]52;c;SGk=    \x80\"\r\n");
+}
+
 TEST(ModuleLog, AppendsToALogOfAnyLetterCase) {
   TempDir dir;
   FakeClock clock;

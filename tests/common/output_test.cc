@@ -219,6 +219,14 @@ TEST(FatalError, WritesTheMessageAsItIsWithoutMarkup) {
   }
 }
 
+// The message may quote a damaged file: its control bytes reach the screen
+// as blanks, the line end is the kit's own.
+TEST(FatalError, ControlBytesOfTheMessageShowAsBlanks) {
+  TestCasino t;
+  EXPECT_THROW(FatalError(t.c.screen, "bad line \"\x1b[2J\x07\r\nX\""), ProgramEnd);
+  EXPECT_EQ(t.door.transcript, "ERROR: bad line \" [2J   X\"\n");
+}
+
 TEST(RestoreVideoMode, BackToLightGrayOnBlack) {
   TestCasino t;
   ShowText(t.c.screen, "~C4E");

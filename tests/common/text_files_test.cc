@@ -3,6 +3,7 @@
 #include "platform/system/program_end.h"
 #include "tests/common/disk_test_helpers.h"
 #include "tests/support/fakes.h"
+#include "tests/support/planted_link.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -69,6 +70,27 @@ TEST(TextFiles, WritesCrLfLinesReplacingTheWholeFile) {
   WriteTextLinesAtomically(SystemFileSystem(), dir.file("NEW.TXT"), {});
   EXPECT_TRUE(FileExists(SystemFileSystem(), dir.file("NEW.TXT")));
   EXPECT_EQ(ReadBytes(dir.file("NEW.TXT")), "");
+}
+
+// A link planted in the file's place is replaced by the new file, which
+// takes nothing of the file the link led to: not its bytes, not its
+// permissions (a world-writable victim must not make a world-writable file).
+TEST(TextFiles, ARewriteReplacesAPlantedLinkAndTakesNothingOfItsTarget) {
+  for (Plant plant : AllPlants) {
+    SCOPED_TRACE(NameOf(plant));
+    TempDir dir, elsewhere;
+    PlantedLink link = PlantLink(dir.file("CASINO.DAT"), elsewhere.str(), plant);
+    if (plant != Plant::DanglingLink) chmod(link.Victim.c_str(), 0666);
+    mode_t mask = umask(022);
+    WriteTextLinesAtomically(SystemFileSystem(), dir.file("CASINO.DAT"), {"new"});
+    umask(mask);
+    EXPECT_TRUE(VictimUntouched(link));
+    EXPECT_EQ(NameAfterRun(link), NameAfter::Replaced);
+    EXPECT_EQ(ReadBytes(dir.file("CASINO.DAT")), "new\r\n");
+    struct stat st {};
+    ASSERT_EQ(stat(dir.file("CASINO.DAT").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+  }
 }
 
 TEST(TextFiles, AFailedRewriteThrowsAndKeepsTheOldFile) {

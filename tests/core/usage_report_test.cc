@@ -77,6 +77,17 @@ TEST(WriteUsageReportTest, FullBookCountsAllItsRecords) {
   EXPECT_EQ(lines[5 + 256 + 6 + 256 + 1], "   Processed 256 database records in TGCPLAY.DAT file.");
 }
 
+// A name that would drive a terminal goes into the report file with '?'
+// for each control byte, its colour codes kept, each line whole.
+TEST(WriteUsageReportTest, ControlBytesOfANameAreQuestionMarksInTheFile) {
+  std::vector<std::string> lines =
+      FormatUsageReport({Record("`!Ro\x1b]0;X\x07w\r\nan", 5, 1, 0, 0, 0, 0)}, " 3:04:09 pm", "Wednesday");
+  ASSERT_EQ(lines.size(), 20u);
+  EXPECT_EQ(lines[5], "`!Ro?]0;X?w??an        5               1        0       0    ");
+  EXPECT_EQ(lines[12], "`!Ro?]0;X?w??an        0        0       ");
+  for (const std::string& line : lines) EXPECT_EQ(ControlBytesIn(line), "") << line;
+}
+
 // One run of the on-screen report, to be looked at on its MORE prompts.
 struct ReportRun {
   TestCasino t;
@@ -131,6 +142,16 @@ TEST(ShowUsageReportTest, SectionOneOnTheScreen) {
             "  <MORE>");
   EXPECT_EQ(t.door.screen.At(24, 6).Fg, Yellow);
   EXPECT_EQ(t.door.screen.At(1, 2).Fg, LightCyan);
+}
+
+TEST(ShowUsageReportTest, ControlBytesOfTheNamesShowAsBlanks) {
+  ReportRun run;
+  run.t.c.Host.Player.Name = "P\x1b[2J1";
+  run.book({Record("Ro\x1b]52;c;SGk=\x07wan", 5, 1, 0, 0, 0, 0), Record(" ", 7, 1, 0, 0, 0, 0)});
+  ASSERT_FALSE(run.runUntilPrompt(0));
+  EXPECT_EQ(run.row(6).substr(0, 20), "Ro ]52;c;SGk= wan   ");
+  EXPECT_EQ(run.row(8).substr(0, 8), "P [2J1  ");
+  EXPECT_EQ(ControlBytesIn(run.t.door.transcript), "");
 }
 
 TEST(ShowUsageReportTest, SectionTwoOnTheScreenWithNoneForNothingGained) {

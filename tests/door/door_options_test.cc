@@ -87,4 +87,26 @@ TEST(DoorOptions, OnlyAWrongNodePauseOrAMissingNodeIsAMistake) {
             "/P5x: the pause percentage must be a number of 0 or more, like /P50");
 }
 
+// A pause percentage has a stated top: above it every pause would be
+// practically endless, so it is refused with the same kind of line.
+TEST(DoorOptions, APausePercentageAboveTheMostIsAMistake) {
+  const struct {
+    const char* arg;
+    int percent;
+    const char* mistake;
+  } cases[] = {
+      {"/P1000", 1000, ""},
+      {"/P999", 999, ""},
+      {"/P1001", 1000, "/P1001: the pause percentage must be 1000 or less, like /P50"},
+      {"-p99999999999999", 1000, "-p99999999999999: the pause percentage must be 1000 or less, like /P50"},
+      {"/P00000000000000000000000050", 50, ""},
+  };
+  for (const auto& k : cases) {
+    DoorOptions o = ParseDoorOptions({k.arg});
+    EXPECT_EQ(o.PausePercent, k.percent) << k.arg;
+    EXPECT_EQ(o.Mistake, k.mistake) << k.arg;
+  }
+  EXPECT_NE(DoorOptionsHelp().find("0 to 1000"), std::string::npos);
+}
+
 }  // namespace

@@ -136,6 +136,23 @@ TEST(DoorStatusLine, ALongCallerNameLeavesTheTimeAndTheHint) {
   }
 }
 
+// The names come from TARN's INFO file: their control bytes show as blanks
+// on every line that names the caller, so none reaches the sysop's terminal.
+TEST(DoorStatusLine, ControlBytesOfTheNamesShowAsBlanks) {
+  DoorSession s = TestSession(180);
+  s.CallerName = "Jo\x1b]0;X\x07" "e\r\b";
+  s.CallerAlias = "J\x1b[2J";
+  const VisitMinutes minutes{180, 0, 180};
+  const std::string normal = StatusLineText(s, StatusMode::Normal, minutes);
+  const std::string caller = StatusLineText(s, StatusMode::Caller, minutes);
+  EXPECT_NE(normal.find(" | Jo ]0;X e   | Node "), std::string::npos) << normal;
+  EXPECT_EQ(caller.substr(0, 26), " Jo ]0;X e   (J [2J)  loca");
+  for (const std::string& line : {normal, caller}) {
+    EXPECT_EQ(line.size(), 80u);
+    for (char ch : line) EXPECT_GE(static_cast<unsigned char>(ch), 32) << line;
+  }
+}
+
 // Where the status line goes, and the one line for a terminal too small.
 TEST(FitLocalTerminal, Rows24And25TakeTheLineAndSmallerTerminalsAreRefused) {
   struct Case {

@@ -56,6 +56,10 @@ TEST(EditorBinary, SaysInOneLineThatItNeedsATerminalOrThatAPauseIsWrong) {
             (std::pair<std::string, int>{
                 "TGCEDIT: /Pfast: the pause percentage must be a number of 0 or more, like /P50\n",
                 1}));
+  EXPECT_EQ(RunWithoutTerminal(world.Editor() + " /P99999999999999"),
+            (std::pair<std::string, int>{
+                "TGCEDIT: /P99999999999999: the pause percentage must be 1000 or less, like /P50\n",
+                1}));
 }
 
 TEST(EditorBinary, RunsFromAnyDirectoryAndGivesTheTerminalBackAtTheEnd) {
@@ -116,6 +120,46 @@ TEST(EditorBinary, DebugInSmallLettersAllowsThePlayerNumber) {
   EXPECT_EQ(run.Finish().exitCode, 0);
   EXPECT_EQ(DecodeCasinoPlayer(ReadBytes(world.Book()).substr(0, CasinoPlayerSize)).HostRecordNumber,
             12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EditorBinary, HelpPrintsTheUsageAndASmallTerminalIsRefused) {
+  EditorBinaryWorld world;
+  auto [help, code] = RunWithoutTerminal(world.Editor() + " --help");
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(help.starts_with("usage: TGCEDIT [/DEBUG] [/P<percent>]\n")) << help;
+  const std::string book = ReadBytes(world.Book());
+  PtyOptions o = Utf8FromRoot();
+  o.Columns = 60;
+  o.Rows = 20;
+  PtyRun run(world.Editor(), {"/P0"}, o);
+  Finished f = run.Finish();
+  EXPECT_EQ(f.exitCode, 1);
+  EXPECT_EQ(f.output,
+            "TGCEDIT: This terminal has 60 columns and 20 rows; TGCEDIT needs at least 80 "
+            "columns and 24 rows.\r\n");
+  EXPECT_EQ(ReadBytes(world.Book()), book);
+}
+
+TEST(EditorBinary, CtrlCOrASignalInADialogLeavesTheScreenCleared) {
+  EditorBinaryWorld world;
+  for (int sig : {0, SIGTERM}) {
+    SCOPED_TRACE(sig == 0 ? "Ctrl-C" : "SIGTERM");
+    PtyRun run(world.Editor(), {"/P0"}, Utf8FromRoot());
+    ASSERT_TRUE(run.Answer("Input key to change, or Q to Quit and Save.", "1"));
+    ASSERT_TRUE(run.WaitForScreen("\u2554"));
+    if (sig == 0) {
+      run.Send("\x03");
+    } else {
+      kill(run.Pid(), sig);
+    }
+    EXPECT_EQ(run.Finish().exitCode, 1);
+    const std::string screen = run.ScreenText();
+    EXPECT_EQ(screen.find_first_not_of(" \n"), std::string::npos) << screen;
+  }
 }
 
 }  // namespace

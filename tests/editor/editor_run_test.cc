@@ -34,6 +34,17 @@ TEST(EditorStart, ADirectoryWithoutTheDayBookIsSaidAndEndsAfterThreeSeconds) {
       "  Terminating TGCEDIT after 3 seconds delay.",
       "",
   }));
+  // Where the directory came from, and how to mend it.
+  EXPECT_EQ(run.Rows(11, 16), (std::vector<std::string>{
+      "  The directory is the first line of TGCEDIT.CFG:",
+      "    " + world.File("TGCEDIT.CFG"),
+      "  To change it, write the right directory there, or delete the file and",
+      "  start TGCEDIT again to be asked for it. Before the first visit of a new",
+      "  install there is no day book yet.",
+      "",
+  }));
+  EXPECT_EQ(run.Screen().Foreground(38, 11), LightMagenta) << "TGCEDIT.CFG";
+  EXPECT_EQ(run.Screen().Foreground(5, 12), Yellow);
   EXPECT_EQ(run.Screen().Foreground(3, 2), LightRed);
   EXPECT_EQ(run.Screen().Foreground(11, 2), LightGreen);
   EXPECT_EQ(run.Screen().Foreground(5, 7), Yellow);

@@ -92,7 +92,7 @@ const std::vector<BankCase> Cases = {
 
 class BankTransfer : public ::testing::TestWithParam<BankCase> {};
 
-TEST_P(BankTransfer, MovesGoldOnlyWhenAllowedAndWritesOnlyTheGoldFields) {
+TEST_P(BankTransfer, MovesOnlyAllowedGold) {
   const BankCase& k = GetParam();
   ServiceWorld w;
   w.Host(AtGoldInHand, 4, k.hand);
@@ -222,6 +222,15 @@ TEST(Bank, CounterScreenAsTheCallerSeesIt) {
   EXPECT_EQ(w.t.door.screen.At(14, 11).Fg, LightCyan);
   EXPECT_EQ(w.t.door.screen.At(26, 22).Fg, LightGreen);
   EXPECT_EQ(w.t.door.clears, 1);
+}
+
+TEST(Bank, ControlBytesOfThePlayersNameShowAsBlanks) {
+  ServiceWorld w;
+  PutName(w.host, AtName, "Br\x1b[2J\x07nnoc");
+  w.Open();
+  EXPECT_THROW(VisitBank(w.t.c), OutOfKeys);
+  EXPECT_THAT(w.t.door.screen.Text(), HasSubstr("    What is your choice, Br [2J nnoc?:"));
+  EXPECT_EQ(ControlBytesIn(w.Transcript()), "");
 }
 
 TEST(Bank, NoGemNoteWithoutGems) {

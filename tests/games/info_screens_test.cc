@@ -255,6 +255,21 @@ TEST_F(StatsScreen, SpouseIsLookedUpInPlayerFile) {
   EXPECT_EQ(Right(14), "  Spouse's Name : Lady Ysolde");
 }
 
+TEST_F(StatsScreen, ControlBytesOfTheNamesShowAsBlanks) {
+  HostPlayer wife = StatsPlayer();
+  wife.Name = "Lady\x1b]52;c;SGk=\x07!";
+  WriteBytes(t.host.file("PLAYER.DAT"), EncodeHostPlayer(StatsPlayer()) + EncodeHostPlayer(wife));
+  t.c.Host.Player.MarriedTo = 1;
+  t.c.Host.Player.Name = "Gar\x1b[2Jeth";
+  t.c.Host.Player.WeaponName = "Long\bSword";
+  t.c.Host.Player.ArmourName = std::string("Chain\0Mail", 10);
+  Show();
+  EXPECT_EQ(Row(1).substr(0, 22), "    Gar [2Jeth's Stats");
+  EXPECT_EQ(Right(7), "  Weapon  [5]   : Long Sword");
+  EXPECT_EQ(Right(8), "  Armour  [5]   : Chain Mail");
+  EXPECT_EQ(Right(14), "  Spouse's Name : Lady ]52;c;SGk= !");
+  EXPECT_EQ(ControlBytesIn(t.door.transcript), "");
+}
 
 TEST(Credits, NameTheThreeEventsUnderTheCentredTitle) {
   TestCasino t;

@@ -88,7 +88,7 @@ std::vector<Event> Events() {
 
 class SmithEvent : public ::testing::TestWithParam<Event> {};
 
-TEST_P(SmithEvent, GivesThePointsSettlesThePriceAndWritesOnlyThose) {
+TEST_P(SmithEvent, PointsAndPrice) {
   const Event& e = GetParam();
   const bool weapon = e.smith == Weapon;
   const uint32_t at = weapon ? AtStrength : AtDefence;
@@ -229,6 +229,17 @@ TEST(Smith, WeaponEventScreensAsTheCallerSeesThem) {
             "  <MORE>");
   EXPECT_EQ(w.t.door.screen.At(15, 1).Fg, Yellow);
   EXPECT_EQ(w.t.c.Host.Player.GoldInHand, 1'000);
+}
+
+TEST(Smith, ControlBytesOfTheItemsNameShowAsBlanks) {
+  for (bool weapon : {true, false}) {
+    ServiceWorld w;
+    PutName(w.host, weapon ? AtWeaponName : AtArmourName, "Old\x1b]0;X\x07\rBlade");
+    w.Open();
+    EXPECT_THROW(weapon ? SharpenWeapon(w.t.c) : PolishArmour(w.t.c), OutOfKeys);
+    EXPECT_THAT(w.Transcript(), HasSubstr("Old ]0;X  Blade")) << weapon;
+    EXPECT_EQ(ControlBytesIn(w.Transcript()), "") << weapon;
+  }
 }
 
 TEST(Smith, FirstScreenAndItsPauses) {

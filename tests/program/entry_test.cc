@@ -171,6 +171,9 @@ TEST(CommandLine, MistakesAreToldInALineNamingTheOptionAndEndWithCodeOne) {
       {{"/N1", "/G@", "-p"}, "-p: the pause percentage must be a number of 0 or more, like /P50"},
       {{"/N1x", "/G@", "/P-5"}, "/N1x: the node must be a number, like /N1"},
       {{"REPORT", "/P-1"}, "/P-1: the pause percentage must be a number of 0 or more, like /P50"},
+      {{"/N1", "/G@", "/P99999999999999"},
+       "/P99999999999999: the pause percentage must be 1000 or less, like /P50"},
+      {{"REPORT", "/P1001"}, "/P1001: the pause percentage must be 1000 or less, like /P50"},
   };
   for (const Case& k : cases) {
     TestCasino t;

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "casino/program/entry.h"
+#include "common/records.h"
 #include "tests/support/fakes.h"
+#include "tests/support/planted_link.h"
 
 namespace {
 
@@ -123,6 +125,29 @@ TEST(ReportCommand, ThePagerShowsNamesWithoutTheirColourCodes) {
   std::string screen = t.door.screen.Text();
   EXPECT_NE(screen.find("\n Gareth   "), std::string::npos) << screen;
   EXPECT_EQ(screen.find('`'), std::string::npos) << screen;
+}
+
+}  // namespace
+
+namespace {
+
+// A link planted at TGCUSAGE.TXT (to a file, to nothing, a second name of
+// a file): the report replaces the link, never writing the other file.
+TEST(ReportCommand, ALinkPlantedAtTheReportIsReplacedAndTheOtherFileStays) {
+  for (Plant plant : AllPlants) {
+    SCOPED_TRACE(NameOf(plant));
+    TestCasino t;
+    TempDir elsewhere;
+    CasinoPlayer p;
+    p.RealName = "John Smith";
+    p.PlayerName = "Gareth";
+    WriteBytes(t.module.file("TGCPLAY.DAT"), EncodeCasinoPlayer(p));
+    PlantedLink link = PlantLink(t.module.file("TGCUSAGE.TXT"), elsewhere.str(), plant);
+    EXPECT_EQ(RunTgcasino(t, {"REPORT", "/P0"}), 0);
+    EXPECT_TRUE(VictimUntouched(link));
+    EXPECT_EQ(NameAfterRun(link), NameAfter::Replaced);
+    EXPECT_NE(ReadBytes(link.Path).find("Gareth"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -105,6 +105,17 @@ TEST(ShowTextFile, CutsLinesTo255CharactersAndReadsLfOnlyLines) {
   EXPECT_EQ(t.door.transcript, Heading(path) + " " + std::string(255, 'a') + "\n last one\n  \n");
 }
 
+// A report file someone else wrote: its control bytes reach the console as
+// blanks, its colour codes are stripped as ever.
+TEST(ShowTextFile, ControlBytesOfTheFileShowAsBlanks) {
+  TestCasino t;
+  std::string path = t.module.file("TGCUSAGE.TXT");
+  WriteBytes(path, "`!Bo\x1b]52;c;SGk=\x07\bb\x7F\r\n");
+  ShowTextFile(t.c, path);
+  EXPECT_EQ(t.door.screen.RowText(1), " Bo ]52;c;SGk=  b");
+  EXPECT_EQ(ControlBytesIn(t.door.transcript), "");
+}
+
 TEST(ShowTextFile, ReportsAMissingFileAndReturns) {
   TestCasino t;
   std::string path = t.module.file("NOTHERE.TXT");

@@ -145,6 +145,15 @@ class FakeDoor final : public Door {
 // visit's door is opened with the session the program hands it.
 DoorFactory FakeDoors(FakeDoor& door);
 
+// The bytes of a transcript a terminal would obey rather than show (below
+// 32, and DEL), its "\n" line ends aside; empty when there are none.
+inline std::string ControlBytesIn(const std::string& transcript) {
+  std::string found;
+  for (char ch : transcript)
+    if ((static_cast<unsigned char>(ch) < 32 && ch != '\n') || ch == '\x7F') found += ch;
+  return found;
+}
+
 // Runs f, which must end the program, and returns the exit code.
 template <typename F>
 int EndCodeOf(F&& f) {

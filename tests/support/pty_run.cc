@@ -144,6 +144,11 @@ void PtyRun::SendIfRoom(const std::string& keys) {
   if (poll(&p, 1, 0) == 1 && (p.revents & POLLOUT)) Send(keys);
 }
 
+void PtyRun::HangUp() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
 void PtyRun::ReadFor(int ms) {
   long long deadline = NowMs() + ms;
   while (ReadSome(deadline)) {
@@ -186,6 +191,7 @@ Finished PtyRun::Finish(int seconds) {
 }
 
 bool PtyRun::ReadSome(long long deadlineMs) {
+  if (master_ < 0) return false;  // hung up
   pollfd p{master_, POLLIN, 0};
   int left = static_cast<int>(std::max(deadlineMs - NowMs(), 0LL));
   if (poll(&p, 1, left) <= 0) return false;

@@ -63,6 +63,10 @@ class PtyRun {
   // Sends keys only if the terminal takes them at once (its input queue,
   // which nobody reads once the program has ended, may be full).
   void SendIfRoom(const std::string& keys);
+  // Closes the terminal's master side, as a BBS does when its caller hangs
+  // up: the program's terminal reads fail and its session gets SIGHUP.
+  // Nothing more is read or sent after it.
+  void HangUp();
   // Reads what the program has written, and what it writes until ms
   // milliseconds from now (0: only what is there).
   void ReadFor(int ms);

@@ -12,8 +12,12 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -80,6 +84,21 @@ TEST(DropFiles, BothKindsGiveTheCallerNodeTimeAndLine) {
   }
 }
 
+// A rate is its leading digits, however many the BBS writes: one too large
+// stops at the 32-bit limit, and never turns negative.
+TEST(DropFiles, ARateOfManyDigitsStopsWithinItsThirtyTwoBits) {
+  const std::pair<const char*, int32_t> rates[] = {
+      {"38400N81", 38400},         {"", 0},
+      {"2147483647", 2147483647},  {"2147483648", 2147483647},
+      {"2147483650x", 2147483647}, {"99999999999999999999", 2147483647},
+  };
+  for (const auto& [line, rate] : rates) {
+    std::vector<std::string> lines = Door32Sys(2, 7, "Mary Jones", "", 30, 4);
+    lines[2] = line;
+    EXPECT_EQ(ParseDropFile(lines, true, "DROP").ConnectRate, rate) << line;
+  }
+}
+
 TEST(DropFiles, ADamagedFileIsRefusedNamingTheFileAndTheLine) {
   std::vector<std::string> badNode = DoorSys("COM1:", 3, "JOHN SMITH", 45, "");
   badNode[3] = "three";
@@ -137,16 +156,22 @@ TEST(TarnDoor, FindsTheCallerByRealNameThenByAliasInAnyCase) {
 
 TEST(TarnDoor, WritesTheInfoFileTarnWouldWrite) {
   DropFile d = ParseDropFile(DoorSys("COM2:", 3, "John Smith", 45, "Gareth"), false, "D");
-  NodeInfo info = DoorNodeInfo(d, Gareth);
+  NodeInfo info = DoorNodeInfo(d, Gareth, false);
   EXPECT_EQ(FormatNodeInfo(info, static_cast<uint16_t>(info.Minutes)),
             (std::vector<std::string>{"0", "1", "RIP NO", "FAIRY NO", "45", "John Smith", "John",
                                       "Smith", "2", "38400", "115200", "ANSI", "Playing TARN",
                                       "CLEAN MODE ON"}));
-  d.Local = true;
-  EXPECT_EQ(DoorNodeInfo(d, Gareth).Port, 0) << "the sysop at the console: a local visit";
+  EXPECT_EQ(DoorNodeInfo(d, Gareth, true).Port, 0) << "the sysop at the console: a local visit";
   d = ParseDropFile(Door32Sys(2, 9, "Mary Jones", "", 100000, 4), true, "D");
-  EXPECT_EQ(DoorNodeInfo(d, Ysolde).Port, 1) << "a remote caller";
-  EXPECT_EQ(DoorNodeInfo(d, Ysolde).Minutes, 32767);
+  EXPECT_EQ(DoorNodeInfo(d, Ysolde, false).Port, 1) << "a remote caller";
+  EXPECT_EQ(DoorNodeInfo(d, Ysolde, false).Minutes, 32767);
+  // What BBS software writes for every standard-I/O door is a caller too.
+  for (bool door32 : {false, true}) {
+    d = door32 ? ParseDropFile(Door32Sys(0, -1, "Mary Jones", "", 546, 1), true, "D")
+               : ParseDropFile(DoorSys("COM0:", 1, "Mary Jones", 45, ""), false, "D");
+    ASSERT_TRUE(d.Local);
+    EXPECT_EQ(DoorNodeInfo(d, Ysolde, false).Port, 1) << (door32 ? "comm type 0" : "COM0:");
+  }
 }
 
 TEST(TarnDoor, StartsTheModuleFromTarnsEntryWithTheTransport) {
@@ -194,16 +219,123 @@ struct DoorWorld {
   SampleWorld w;
 };
 
+// In a PtyRun's child that has set its descriptors up: the program of
+// args[0] with args; 127 when it cannot be started.
+int Exec(std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::execv(argv[0], argv.data());
+  return 127;
+}
+
+// A BBS's door port on loopback, for --connect: the connection tarn_door
+// makes is the caller's.
+struct BbsPort {
+  BbsPort() {
+    server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (server < 0 || ::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(server, 1) != 0)
+      throw std::runtime_error("no port to listen on");
+    socklen_t length = sizeof address;
+    ::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length);
+    port = std::to_string(ntohs(address.sin_port));
+  }
+  ~BbsPort() {
+    if (server >= 0) ::close(server);
+  }
+  // The door's connection, or -1 when none came in time.
+  int Accept() {
+    pollfd p{server, POLLIN, 0};
+    if (::poll(&p, 1, 20'000) != 1) return -1;
+    int connection = ::accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
+    ::close(server);
+    server = -1;
+    return connection;
+  }
+  int server = -1;
+  std::string port;
+};
+
+// tarn_door with its caller on a socket whose other end the test holds (the
+// BBS's side): the door's standard input and output, an inherited socket
+// (--socket, the descriptor in DOOR32.SYS line 2), or the connection it
+// makes to the BBS's port (--connect). Standard error is the terminal's.
+struct CallerOnASocket {
+  enum Kind { StandardIo, Inherited, Connected };
+  explicit CallerOnASocket(Kind k) : kind(k) {
+    if (k == Connected) bbsPort.emplace();
+  }
+  // The transport's option, if it has one, goes first.
+  std::vector<std::string> Args(std::vector<std::string> rest) const {
+    if (kind == Inherited)
+      rest.insert(rest.begin(), namedFd ? "--socket=" + std::to_string(pair.kit()) : "--socket");
+    if (kind == Connected) rest.insert(rest.begin(), "--connect=" + bbsPort->port);
+    return rest;
+  }
+  // DOOR32.SYS line 2.
+  int Handle() const { return kind == Inherited ? pair.kit() : 0; }
+  bool Start(const std::vector<std::string>& rest) {
+    std::vector<std::string> args = Args(rest);
+    args.insert(args.begin(), DoorProgram);
+    if (kind == StandardIo) {
+      run = std::make_unique<PtyRun>([&] {
+        ::dup2(pair.kit(), STDIN_FILENO);
+        ::dup2(pair.kit(), STDOUT_FILENO);
+        return Exec(args);
+      });
+    } else {
+      PtyOptions options;
+      if (kind == Inherited) options.Inherit = {pair.kit()};
+      run = std::make_unique<PtyRun>(DoorProgram, std::vector<std::string>(args.begin() + 1, args.end()),
+                                     options);
+    }
+    if (!run->Started()) return false;
+    ::close(pair.fds[0]);
+    pair.fds[0] = -1;
+    int fd = kind == Connected ? bbsPort->Accept() : pair.test();
+    connection = kind == Connected ? fd : -1;
+    caller = std::make_unique<ByteReader>(fd);
+    return fd >= 0;
+  }
+  // The caller hangs up: the BBS's side of the socket closes.
+  void HangUp() {
+    if (kind == Connected) {
+      ::close(connection);
+      connection = -1;
+    } else {
+      pair.CloseTestEnd();
+    }
+  }
+  ~CallerOnASocket() {
+    if (connection >= 0) ::close(connection);
+  }
+  Kind kind;
+  bool namedFd = false;  // --socket=FD rather than DOOR32.SYS line 2
+  SocketPair pair;
+  std::optional<BbsPort> bbsPort;
+  int connection = -1;
+  std::unique_ptr<PtyRun> run;
+  std::unique_ptr<ByteReader> caller;
+};
+
 // The caller's part of a visit that leaves at once: the MORE prompts of the
 // start, then the hall's Q. The keys end in Enter as the transport sends it.
 // The caller is a PtyRun or a ByteReader on the BBS's end of a socket.
 template <typename Caller>
-void LeaveAtOnce(Caller& caller, const std::string& enter) {
+void ReachTheHall(Caller& caller, const std::string& enter) {
   for (int more = 0; more < 3; ++more) {
     ASSERT_TRUE(caller.WaitForNext("MORE")) << caller.Output();
     caller.Send(enter);
   }
   ASSERT_TRUE(caller.WaitForNext("What is your choice?")) << caller.Output();
+}
+template <typename Caller>
+void LeaveAtOnce(Caller& caller, const std::string& enter) {
+  ReachTheHall(caller, enter);
   caller.Send("Q");
 }
 
@@ -232,25 +364,190 @@ TEST(TarnDoorVisit, OnTheBbssPseudoTerminal) {
             "John Smith");
 }
 
-// The BBS's SIGHUP on a hang-up reaches the module itself, which saves the
-// record and writes the INFO file back.
-TEST(TarnDoorVisit, AHangUpOnThePseudoTerminalEndsTheVisitWithItsRecordSaved) {
-  DoorWorld world;
-  std::string drop = world.Drop(DoorSys("COM1:", 2, "Bert Broken", 45, ""), "DOOR.SYS");
-  PtyRun run(DoorProgram, {drop, world.w.TarnDir, "/P0"});
-  ASSERT_TRUE(run.Started());
-  for (int more = 0; more < 3; ++more) {
-    ASSERT_TRUE(run.WaitForNext("MORE")) << run.Output();
-    run.Send("\r");
+// The sysop keys as a PC terminal sends them; a caller's are keys like any
+// other, which the module swallows as escape sequences.
+const std::string F1 = "\x1bOP", F2 = "\x1bOQ", F7 = "\x1b[18~", F8 = "\x1b[19~",
+                  F10 = "\x1b[21~";
+
+// Synchronet writes comm type 0 (handle -1) into the DOOR32.SYS of every
+// standard-I/O door, and a BBS may write COM0: into DOOR.SYS: the caller is
+// on standard input and output all the same, never the sysop at a console.
+TEST(TarnDoorVisit, ACommTypeZeroDropFileOnStandardIoIsACallerNotTheSysop) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    const char* name;
+  } cases[] = {
+      {"DOOR32.SYS of comm type 0", Door32Sys(0, -1, "Mary Jones", "Lady Ysolde", 546, 1),
+       "DOOR32.SYS"},
+      {"DOOR.SYS on COM0:", DoorSys("COM0:", 1, "Mary Jones", 546, "Lady Ysolde"), "DOOR.SYS"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    DoorWorld world;
+    PtyRun run(DoorProgram, {world.Drop(k.lines, k.name), world.w.TarnDir, "/P0"});
+    ASSERT_TRUE(run.Started());
+    ReachTheHall(run, "\r");
+    ASSERT_TRUE(run.WaitForScreen("What is your choice?"));
+    EXPECT_EQ(run.Screen().Row(25).find("Time left"), std::string::npos) << run.ScreenText();
+    // F7 F7 F8 would leave five minutes more, F10 would throw the caller out.
+    run.Send(F1 + F2 + F7 + F7 + F8 + F10 + "Q");
+    Finished end = run.Finish();
+    EXPECT_EQ(end.exitCode, 0) << end.output;
+    EXPECT_NE(end.output.find("Returning to "), std::string::npos);
+    EXPECT_EQ(end.output.find("Time left"), std::string::npos) << "a status line";
+    EXPECT_EQ(end.output.find("F2 Caller"), std::string::npos) << "the sysop's help line";
+    EXPECT_EQ(end.output.find("SYSOP has terminated"), std::string::npos);
+    std::vector<std::string> info = world.Info(1);
+    ASSERT_EQ(info.size(), 14u);
+    EXPECT_EQ(info[4], "546") << "the caller's F7 and F8 changed the time";
+    EXPECT_EQ(info[8], "1") << "a remote port";
+    EXPECT_EQ(world.PlayerOnDisk(Ysolde).On_Now, 0);
   }
-  ASSERT_TRUE(run.WaitForNext("What is your choice?"));
-  kill(run.Pid(), SIGHUP);
+}
+
+// --local is the sysop at the console: the status line on row 25, and the
+// sysop keys work.
+TEST(TarnDoorVisit, WithLocalTheSysopHasTheStatusLineAndTheKeys) {
+  DoorWorld world;
+  std::string drop =
+      world.Drop(Door32Sys(0, -1, "Mary Jones", "Lady Ysolde", 546, 1), "DOOR32.SYS");
+  PtyRun run(DoorProgram, {"--local", drop, world.w.TarnDir, "/P0"});
+  ASSERT_TRUE(run.Started());
+  ReachTheHall(run, "\r");
+  ASSERT_TRUE(run.WaitForScreen("Time left 546")) << run.ScreenText();
+  EXPECT_NE(run.Screen().Row(25).find("Time left 546"), std::string::npos) << run.ScreenText();
+  run.Send(F7 + F7);
+  ASSERT_TRUE(run.WaitForScreen("Time left 556")) << run.ScreenText();
+  run.Send(F8);
+  ASSERT_TRUE(run.WaitForScreen("Time left 551")) << run.ScreenText();
+  run.Send(F1);
+  ASSERT_TRUE(run.WaitForScreen("F2 Caller")) << run.ScreenText();
+  run.Send(F10);
   Finished end = run.Finish();
   EXPECT_EQ(end.exitCode, 1) << end.output;
-  HostPlayer after = world.PlayerOnDisk(Bert);
-  EXPECT_EQ(after.On_Now, 1);
-  EXPECT_EQ(after.HitPoints, 10) << "the repairs were committed";
-  ASSERT_EQ(world.Info(2).size(), 14u);
+  EXPECT_NE(end.output.find("Sorry, the SYSOP has terminated"), std::string::npos);
+  std::vector<std::string> info = world.Info(1);
+  ASSERT_EQ(info.size(), 14u);
+  EXPECT_EQ(info[4], "551");
+  EXPECT_EQ(info[8], "0") << "a local visit";
+  EXPECT_EQ(world.PlayerOnDisk(Ysolde).On_Now, 0) << "the sysop's F10 ends the session too";
+}
+
+// The BBS's SIGHUP on a hang-up, sent to tarn_door, reaches the module,
+// which saves the record and writes the INFO file back; tarn_door then ends
+// the player's TARN session.
+TEST(TarnDoorVisit, AHangUpOnThePseudoTerminalEndsTheVisitWithItsRecordSaved) {
+  for (int signal : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(signal == SIGHUP ? "SIGHUP" : "SIGTERM");
+    DoorWorld world;
+    std::string drop = world.Drop(DoorSys("COM1:", 2, "Bert Broken", 45, ""), "DOOR.SYS");
+    PtyRun run(DoorProgram, {drop, world.w.TarnDir, "/P0"});
+    ASSERT_TRUE(run.Started());
+    for (int more = 0; more < 3; ++more) {
+      ASSERT_TRUE(run.WaitForNext("MORE")) << run.Output();
+      run.Send("\r");
+    }
+    ASSERT_TRUE(run.WaitForNext("What is your choice?"));
+    struct stat written {};
+    ASSERT_EQ(::stat((world.w.TarnDir + "INFO.2").c_str(), &written), 0);
+    kill(run.Pid(), signal);  // tarn_door's own process
+    Finished end = run.Finish();
+    EXPECT_EQ(end.exitCode, 1) << end.output;
+    EXPECT_EQ(end.signal, 0) << "tarn_door died of it";
+    HostPlayer after = world.PlayerOnDisk(Bert);
+    EXPECT_EQ(after.On_Now, 0) << "tarn_door ends the player's session";
+    EXPECT_EQ(after.HitPoints, 10) << "the repairs were committed";
+    ASSERT_EQ(world.Info(2).size(), 14u);
+    struct stat back {};
+    ASSERT_EQ(::stat((world.w.TarnDir + "INFO.2").c_str(), &back), 0);
+    EXPECT_NE(back.st_ino, written.st_ino) << "the module wrote INFO.2 back: the signal reached it";
+  }
+}
+
+// A module that dies (here of SIGKILL) still ends the player's session;
+// tarn_door says so on standard error and exits as a shell would.
+TEST(TarnDoorVisit, AModuleKilledEndsThePlayersSessionAllTheSame) {
+  DoorWorld world;
+  std::string drop = world.Drop(DoorSys("COM1:", 2, "John Smith", 45, ""), "DOOR.SYS");
+  PtyRun run(DoorProgram, {drop, world.w.TarnDir, "/P0"});
+  ASSERT_TRUE(run.Started());
+  ReachTheHall(run, "\r");
+  ASSERT_EQ(world.PlayerOnDisk(Gareth).On_Now, 1) << "the visit marks the player on line";
+  std::string children;
+  std::ifstream("/proc/" + std::to_string(run.Pid()) + "/task/" + std::to_string(run.Pid()) +
+                "/children") >> children;
+  ASSERT_FALSE(children.empty()) << "tarn_door runs the module as its child";
+  kill(std::stoi(children), SIGKILL);
+  Finished end = run.Finish();
+  EXPECT_EQ(end.exitCode, 128 + SIGKILL) << end.output;
+  EXPECT_NE(end.output.find("TGCASINO ended by signal 9"), std::string::npos) << end.output;
+  EXPECT_EQ(world.PlayerOnDisk(Gareth).On_Now, 0);
+}
+
+// The sockets a process holds open.
+int SocketsHeldBy(int pid) {
+  int sockets = 0;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+    std::error_code error;
+    if (fs::read_symlink(fd.path(), error).string().starts_with("socket:")) ++sockets;
+  }
+  return sockets;
+}
+
+// A caller who hangs up right behind a slot pull, on each transport: the
+// whole door ends within a second, the round settled and saved (the coin
+// in the jackpot, the gold in PLAYER.DAT as the day book counts it), and
+// the player off-line in TARN.
+TEST(TarnDoorVisit, AHangUpOnEveryTransportEndsTheDoorWithinASecond) {
+  enum Transport { PseudoTerminal, Inherited, Connected } transports[] = {PseudoTerminal, Inherited,
+                                                                          Connected};
+  for (Transport transport : transports) {
+    SCOPED_TRACE(transport == PseudoTerminal ? "the BBS's pseudo-terminal"
+                 : transport == Inherited    ? "an inherited socket"
+                                             : "a connection to the BBS");
+    DoorWorld world;
+    auto play = [](auto& caller, const std::string& enter) {
+      ReachTheHall(caller, enter);
+      caller.Send("3");
+      ASSERT_TRUE(caller.WaitForNext("Choose a Slot Menu option")) << caller.Output();
+      caller.Send("I");
+      ASSERT_TRUE(caller.WaitForNext("into the machine")) << caller.Output();
+      caller.Send("P");
+    };
+    std::unique_ptr<PtyRun> pty;
+    std::unique_ptr<CallerOnASocket> on;
+    long long hungUp = 0;
+    if (transport == PseudoTerminal) {
+      std::string drop = world.Drop(DoorSys("COM1:", 2, "John Smith", 45, ""), "DOOR.SYS");
+      pty = std::make_unique<PtyRun>(DoorProgram, std::vector<std::string>{drop, world.w.TarnDir, "/P0"});
+      ASSERT_TRUE(pty->Started());
+      play(*pty, "\r");
+      hungUp = SteadyMs();
+      pty->HangUp();
+    } else {
+      on = std::make_unique<CallerOnASocket>(transport == Inherited ? CallerOnASocket::Inherited
+                                                                    : CallerOnASocket::Connected);
+      std::string drop =
+          world.Drop(Door32Sys(2, on->Handle(), "John Smith", "", 45, 2), "DOOR32.SYS");
+      ASSERT_TRUE(on->Start({"--raw", drop, world.w.TarnDir, "/P0"}));
+      play(*on->caller, "\r");
+      EXPECT_EQ(SocketsHeldBy(on->run->Pid()), 0) << "tarn_door keeps a copy of the caller's socket";
+      hungUp = SteadyMs();
+      on->HangUp();
+      pty = std::move(on->run);
+    }
+    Finished end = pty->Finish(1);
+    EXPECT_LT(SteadyMs() - hungUp, 1000);
+    EXPECT_EQ(end.exitCode, 1) << end.output;
+    EXPECT_EQ(world.PlayerOnDisk(Gareth).On_Now, 0);
+    EXPECT_EQ(DecodeCasinoPlayer(ReadBytes(world.w.CasinoDir + "TGCPLAY.DAT")).GoldWonLost,
+              world.PlayerOnDisk(Gareth).GoldInHand - 50'000);
+    EXPECT_EQ(ParseCasinoConfig(ReadTextLines(SystemFileSystem(), world.w.CasinoDir + "CASINO.DAT"))
+                  .JackpotAmount,
+              100'025);
+    EXPECT_EQ(world.Info(2).size(), 14u);
+  }
 }
 
 // DOOR32.SYS names the caller's socket, which the door inherits; the BBS
@@ -293,11 +590,7 @@ TEST(TarnDoorVisit, OnASocketHandedOverAsStandardInput) {
   std::vector<std::string> args = {DoorProgram, "--socket=0", drop, world.w.TarnDir, "/P0"};
   PtyRun run([&] {
     ::dup2(caller.kit(), STDIN_FILENO);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    return 127;
+    return Exec(args);
   });
   ASSERT_TRUE(run.Started());
   ::close(caller.fds[0]);
@@ -319,26 +612,14 @@ TEST(TarnDoorVisit, OnAConnectionToThePortTheBbsNames) {
   for (bool hangUp : {false, true}) {
     SCOPED_TRACE(hangUp ? "the BBS closes the connection" : "the caller leaves");
     DoorWorld world;
-    int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(server, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(server, 1), 0);
-    socklen_t length = sizeof address;
-    ::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length);
-    std::string port = std::to_string(ntohs(address.sin_port));
+    BbsPort bbsPort;
     std::string drop =
         world.Drop(Door32Sys(2, 0, "Tamsin Tinker", "Tam Tinker", 20, 5), "DOOR32.SYS");
 
-    PtyRun run(DoorProgram, {"--connect=" + port, drop, world.w.TarnDir, "/P0"});
+    PtyRun run(DoorProgram, {"--connect=" + bbsPort.port, drop, world.w.TarnDir, "/P0"});
     ASSERT_TRUE(run.Started());
-    pollfd p{server, POLLIN, 0};
-    ASSERT_EQ(::poll(&p, 1, 20'000), 1) << "the door did not connect";
-    int connection = ::accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
-    ::close(server);
-    ASSERT_GE(connection, 0);
+    int connection = bbsPort.Accept();
+    ASSERT_GE(connection, 0) << "the door did not connect";
     ByteReader bbs(connection);
     if (hangUp) {
       for (int more = 0; more < 3; ++more) {
@@ -349,7 +630,7 @@ TEST(TarnDoorVisit, OnAConnectionToThePortTheBbsNames) {
       ::close(connection);
       Finished end = run.Finish();
       EXPECT_EQ(end.exitCode, 1) << end.output;
-      EXPECT_EQ(world.PlayerOnDisk(Tam).On_Now, 1);
+      EXPECT_EQ(world.PlayerOnDisk(Tam).On_Now, 0) << "tarn_door ends the player's session";
       EXPECT_EQ(world.Info(5).size(), 14u);
       continue;
     }
@@ -366,27 +647,96 @@ TEST(TarnDoorVisit, OnAConnectionToThePortTheBbsNames) {
   }
 }
 
+const char* NameOf(CallerOnASocket::Kind kind) {
+  return kind == CallerOnASocket::StandardIo ? "standard I/O"
+         : kind == CallerOnASocket::Inherited ? "an inherited socket"
+                                              : "a connection to the BBS";
+}
+
+// A visit that cannot start: the reason on standard error, which the BBS
+// logs, and one plain line to the caller, on standard output or the socket,
+// left there until the caller types a key (or 3 seconds pass).
+TEST(TarnDoorVisit, ARefusedCallerIsToldInOneLine) {
+  using Kind = CallerOnASocket::Kind;
+  struct Case {
+    const char* what;
+    std::string reason;  // on standard error
+    const char* line;    // to the caller
+  } cases[] = {
+      {"a caller TARN does not know", "TARN has no player \"Zed Stranger\"", UnknownCallerLine},
+      {"a damaged drop file", "has 3 lines; DOOR32.SYS has 11", RefusedCallerLine},
+      {"no entry in 3RDPARTY.DAT", "no TARN Gambling Casino entry in ", RefusedCallerLine},
+      {"the module's program missing", "cannot start ", RefusedCallerLine},
+  };
+  for (Kind kind : {Kind::StandardIo, Kind::Inherited, Kind::Connected}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(k.what) + " on " + NameOf(kind));
+      DoorWorld world;
+      CallerOnASocket on(kind);
+      std::string who = k.line == UnknownCallerLine ? "Zed Stranger" : "Mary Jones";
+      std::vector<std::string> lines = Door32Sys(2, on.Handle(), who, "", 30, 2);
+      std::string what = k.what;
+      // A drop file that cannot be read names no socket: --socket=FD does.
+      if (what == "a damaged drop file") {
+        lines.resize(3);
+        on.namedFd = true;
+      }
+      if (what == "no entry in 3RDPARTY.DAT")
+        WriteTextLinesAtomically(SystemFileSystem(), world.w.TarnDir + "3RDPARTY.DAT", {";"});
+      if (what == "the module's program missing") fs::remove(world.w.Program);
+      ASSERT_TRUE(on.Start({world.Drop(lines, "DOOR32.SYS"), world.w.TarnDir, "/P0"}));
+      ASSERT_TRUE(on.caller->WaitForNext("\r\n")) << on.run->Output();
+      on.caller->Send("\r");  // the caller has read it
+      EXPECT_TRUE(on.caller->ReadToEnd());
+      EXPECT_EQ(on.caller->Output(), std::string(k.line) + "\r\n");
+      Finished end = on.run->Finish();
+      EXPECT_EQ(end.exitCode, 1);
+      EXPECT_EQ(end.output.rfind("tarn_door: ", 0), 0u) << end.output;
+      EXPECT_NE(end.output.find(k.reason), std::string::npos) << end.output;
+      EXPECT_EQ(end.output.find(k.line), std::string::npos) << "the caller's line on the terminal";
+      if (what != "the module's program missing") {
+        EXPECT_FALSE(fs::exists(world.w.TarnDir + "INFO.2"));
+      }
+    }
+  }
+}
+
 // What the sysop is told when the door cannot go on; nothing is written.
 TEST(TarnDoorVisit, AMistakeIsToldInOneLineAndNothingIsWritten) {
   DoorWorld world;
   std::string stranger = world.Drop(DoorSys("COM1:", 2, "Zed Stranger", 45, "Zed"), "DOOR.SYS");
   std::string broken = world.Drop({"COM1:", "38400"}, "SHORT.SYS");
   std::string gareth = world.Drop(DoorSys("COM1:", 2, "John Smith", 45, ""), "GARETH.SYS");
+  const std::string& tarn = world.w.TarnDir;
+  const std::string many = "one of --socket, --connect, --local and --listen at most\n";
   struct Case {
     std::vector<std::string> args;
     std::string line;
+    const char* told;  // the caller's line on standard output; none for a server
   } cases[] = {
-      {{stranger, world.w.TarnDir},
-       "tarn_door: TARN has no player \"Zed Stranger\" (alias \"Zed\") in " + world.w.TarnDir +
-           "PLAYER.DAT: the caller must enter TARN first\n"},
-      {{broken, world.w.TarnDir},
-       "tarn_door: " + broken + " has 2 lines; DOOR.SYS has 52 (31 in its short form)\n"},
-      {{"--socket=99", gareth, world.w.TarnDir}, "tarn_door: --socket: descriptor 99 is not open\n"},
-      {{"--connect=1", gareth, world.w.TarnDir},
-       "tarn_door: cannot connect to the BBS on 127.0.0.1:1: Connection refused\n"},
-      {{"--connect=x", stranger, world.w.TarnDir},
-       "tarn_door: --connect: \"x\" is not a number of 0 or more\n"},
-      {{stranger}, "tarn_door: the drop file and TARN's directory are needed\n"},
+      {{stranger, tarn},
+       "tarn_door: TARN has no player \"Zed Stranger\" (alias \"Zed\") in " + tarn +
+           "PLAYER.DAT: the caller must enter TARN first\n",
+       UnknownCallerLine},
+      {{broken, tarn}, "tarn_door: " + broken + " has 2 lines; DOOR.SYS has 52 (31 in its short form)\n",
+       RefusedCallerLine},
+      {{"--socket=99", gareth, tarn}, "tarn_door: --socket: descriptor 99 is not open\n",
+       RefusedCallerLine},
+      {{"--connect=1", gareth, tarn},
+       "tarn_door: cannot connect to the BBS on 127.0.0.1:1: Connection refused\n", RefusedCallerLine},
+      {{"--connect=x", stranger, tarn}, "tarn_door: --connect: \"x\" is not a number of 0 or more\n",
+       RefusedCallerLine},
+      {{stranger}, "tarn_door: the drop file and TARN's directory are needed\n", RefusedCallerLine},
+      {{"--node"}, "tarn_door: --node needs a value\n", RefusedCallerLine},
+      {{"--local", "--connect", "5", gareth, tarn}, "tarn_door: --connect: " + many, RefusedCallerLine},
+      {{"--socket", "--listen=0", tarn}, "tarn_door: --listen: " + many, RefusedCallerLine},
+      {{"--template=" + gareth, gareth, tarn}, "tarn_door: --template is for --listen\n",
+       RefusedCallerLine},
+      {{"--listen", "0"}, "tarn_door: TARN's directory is needed\n", RefusedCallerLine},
+      {{"--listen=0", "--node=3", tarn},
+       "tarn_door: --node: --listen gives each caller the next free node\n", RefusedCallerLine},
+      {{"--listen=0", "--template=" + broken, tarn},
+       "tarn_door: " + broken + " has 2 lines; DOOR.SYS has 52 (31 in its short form)\n", nullptr},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.line);
@@ -394,6 +744,11 @@ TEST(TarnDoorVisit, AMistakeIsToldInOneLineAndNothingIsWritten) {
     Finished end = run.Finish();
     EXPECT_EQ(end.exitCode, 1);
     EXPECT_EQ(end.output.rfind(k.line, 0), 0u) << end.output;
+    if (k.told) {
+      EXPECT_NE(end.output.find(std::string(k.told) + "\r\n"), std::string::npos) << end.output;
+    } else {
+      EXPECT_EQ(end.output.find("\r\n"), std::string::npos) << end.output;
+    }
     EXPECT_FALSE(fs::exists(world.w.TarnDir + "INFO.2"));
   }
 }

@@ -109,6 +109,10 @@ TEST(SampleWorld, MakeWorldNewDayAndNoteFromTheCommandLine) {
   Finished end = wrong.Finish();
   EXPECT_EQ(end.exitCode, 2);
   EXPECT_NE(end.output.find("usage: make_world"), std::string::npos);
+  PipeRun help(maker, {"--help"});
+  Finished asked = help.Finish();
+  EXPECT_EQ(asked.exitCode, 0);
+  EXPECT_TRUE(asked.output.starts_with("usage: make_world")) << asked.output;
 }
 
 }  // namespace
