@@ -21,6 +21,7 @@
 #include "platform/system/program_end.h"
 #include "tests/common/disk_test_helpers.h"
 #include "tests/support/fakes.h"
+#include "tests/support/lock_holder.h"
 
 namespace fs = std::filesystem;
 
@@ -58,50 +59,6 @@ std::string OwnerLineOf(pid_t pid) {
          "\n";
 }
 std::string OurOwnerLine() { return OwnerLineOf(getpid()); }
-
-// A child process that takes a lock on the real clock and holds it until
-// told to go (Release) or killed (Kill).
-class LockHolder {
- public:
-  explicit LockHolder(const std::string& name) {
-    int ready[2], go[2];
-    if (pipe(ready) != 0 || pipe(go) != 0) throw std::runtime_error("no pipe");
-    pid_ = fork();
-    if (pid_ < 0) throw std::runtime_error("no process");
-    if (pid_ == 0) {
-      close(ready[0]);
-      close(go[1]);
-      LockFile(SystemClock(), name);
-      (void)!write(ready[1], "r", 1);
-      char b;
-      (void)!read(go[0], &b, 1);
-      UnlockFile(name);
-      _exit(0);
-    }
-    close(ready[1]);
-    close(go[0]);
-    go_ = go[1];
-    char b;
-    if (read(ready[0], &b, 1) != 1) throw std::runtime_error("the holder did not take the lock");
-    close(ready[0]);
-  }
-  ~LockHolder() {
-    if (pid_ > 0) Kill();
-  }
-  pid_t Pid() const { return pid_; }
-  void Release() { End(false); }
-  void Kill() { End(true); }
-
- private:
-  void End(bool kill9) {
-    if (kill9) kill(pid_, SIGKILL);
-    close(go_);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-  pid_t pid_ = -1;
-  int go_ = -1;
-};
 
 // One turn inside the lock of counter: the marker file proves that nobody
 // else is inside at the same time (false if someone is), and the counter

@@ -14,6 +14,7 @@
 #include "common/owners.h"
 #include "common/text_files.h"
 #include "tests/door/door_harness.h"
+#include "tests/support/lock_holder.h"
 #include "tests/support/pty_run.h"
 #include "tests/visit/visit_world.h"
 
@@ -171,42 +172,22 @@ namespace {
 // lock and its owner, and goes on once the lock is let go.
 TEST(LongLockWait, IsLoggedOnceWithTheLockAndItsOwner) {
   VisitWorld world;
-  const std::string config = world.Module("CASINO.DAT");
-  int ready[2], go[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(go), 0);
-  pid_t holder = fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    LockFile(SystemClock(), config);
-    (void)!write(ready[1], "r", 1);
-    char b;
-    (void)!read(go[0], &b, 1);
-    UnlockFile(config);
-    _exit(0);
-  }
-  char b;
-  ASSERT_EQ(read(ready[0], &b, 1), 1);
-  const uint64_t start = ProcessStartTime(holder);
+  LockHolder holder(world.Module("CASINO.DAT"));
+  const pid_t holderPid = holder.Pid();
+  const uint64_t start = ProcessStartTime(holderPid);
   VisitRun run;
   bool released = false;
   run.t.clock.OnSleep = [&](int64_t slept) {
     if (!released && slept >= LockLongWaitMs + 5'000) {
       released = true;
-      (void)!write(go[1], "g", 1);
-      waitpid(holder, nullptr, 0);
+      holder.Release();
     }
   };
   EXPECT_EQ(run.Visit(world, Gareth, LeaveAtOnce, 1, {"/P0"}), 0) << run.Out();
-  if (!released) {
-    (void)!write(go[1], "g", 1);
-    waitpid(holder, nullptr, 0);
-  }
-  for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
   EXPECT_TRUE(released) << "the visit never waited for the lock";
   EXPECT_EQ(world.LogTexts(),
             std::vector<std::string>{"waiting 30 s for the lock file " + world.Module("CASINO.DAX") +
-                                     ", held by process " + std::to_string(holder) + " on " +
+                                     ", held by process " + std::to_string(holderPid) + " on " +
                                      ThisHostName() + " (started at tick " + std::to_string(start) +
                                      ")"});
 }
