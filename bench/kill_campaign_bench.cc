@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
               r.LeftoverLocks, r.OwnerlessLocks, r.LeftoverTemporaries);
   std::printf("slowest cleaning visit %.0f ms, slowest later visit %.0f ms\n", r.CleaningVisitMs,
               r.LaterRoundMs);
+  std::printf("visits that waited the lock-break time (3.02 s) or longer: %d\n", r.BreakTimeWaits);
   std::printf("failed checks: %zu\n", r.Faults.size());
   std::map<std::string, int> seen;
   for (const std::string& fault : r.Faults) ++seen[fault];

@@ -4,6 +4,10 @@
 
 #include "common/owners.h"
 
+bool NoHardLinks(int code) {
+  return code == EPERM || code == ENOTSUP || code == EOPNOTSUPP || code == EMLINK || code == ENOSYS;
+}
+
 int WriteWhole(FileSystem& disk, OpenFile& file, std::string_view bytes, int64_t offset) {
   while (!bytes.empty()) {
     size_t written = 0;
@@ -26,5 +30,6 @@ int SyncDirectory(FileSystem& disk, const std::string& directory) {
   OpenFile dir;
   if (int code = disk.Open(directory.empty() ? "." : directory, OpenMode::Directory, dir))
     return code;
-  return disk.Sync(dir);
+  int code = disk.Sync(dir);
+  return code == EINVAL || code == ENOTSUP ? 0 : code;
 }

@@ -75,7 +75,11 @@ class FileSystem {
   // opened for appending); written may be less than size.
   virtual int Write(OpenFile& file, const char* data, size_t size, int64_t offset,
                     size_t& written) = 0;
+  // The file's data and metadata on the disk (fsync).
   virtual int Sync(OpenFile& file) = 0;
+  // The file's data on the disk, and only the metadata needed to read it
+  // back (fdatasync): for records written in place.
+  virtual int SyncData(OpenFile& file) = 0;
   // Closes now, for a writer that must hear of a failed write-back; the
   // descriptor is gone either way.
   virtual int Close(OpenFile& file) = 0;
@@ -98,7 +102,17 @@ class FileSystem {
 // The machine's own file system.
 FileSystem& SystemFileSystem();
 
+// Whether a write must be on the disk, not only in the machine's cache, when
+// its call returns: what a power cut must not take (the gold a step moved, a
+// file replaced whole that no later run writes again), against what costs
+// nothing to lose (a file the next run writes again, or deletes).
+enum class Durability { Cached, OnDisk };
+
 // --- Steps the file helpers share ---
+
+// Whether a link() failed with code because the file system has no hard
+// links (or no more for the file), rather than for an error of the disk.
+bool NoHardLinks(int code);
 
 // Writes all of bytes: 0, the error, or ShortWriteCode when the system
 // took nothing.
@@ -108,5 +122,7 @@ int WriteWhole(FileSystem& disk, OpenFile& file, std::string_view bytes, int64_t
 // the pid and a counter keep the names of nodes and of successive writes
 // apart, and tell whether a writer is gone).
 int CreateTempBeside(FileSystem& disk, const std::string& target, OpenFile& file);
-// Makes the renames in a directory survive a crash.
+// Makes the renames in a directory survive a crash: 0, or the error of the
+// directory's open or sync. A file system that cannot sync a directory at
+// all (EINVAL) loses nothing by the attempt, and is no error.
 int SyncDirectory(FileSystem& disk, const std::string& directory);

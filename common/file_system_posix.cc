@@ -100,6 +100,8 @@ class PosixFileSystem final : public FileSystem {
 
   int Sync(OpenFile& file) override { return ::fsync(file.Fd.Get()) == 0 ? 0 : errno; }
 
+  int SyncData(OpenFile& file) override { return ::fdatasync(file.Fd.Get()) == 0 ? 0 : errno; }
+
   int Close(OpenFile& file) override { return file.Fd.Close(); }
 
   int OpenStatus(OpenFile& file, FileStatus& status) override {

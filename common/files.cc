@@ -225,9 +225,10 @@ bool CopyFile(FileSystem& disk, const std::string& source, const std::string& ta
   if (code == 0 && (code = disk.Link(temp, target)) != 0) {
     // A file system without hard links still renames; the target was
     // found missing above.
-    if (code != EEXIST && !FileExists(disk, target)) code = disk.Rename(temp, target);
+    if (NoHardLinks(code) && !FileExists(disk, target)) code = disk.Rename(temp, target);
   }
-  disk.Remove(temp);
+  // Left behind, the temporary name would be a second name of the copy.
+  if (int removed = disk.Remove(temp); code == 0 && removed != 0 && removed != ENOENT) code = removed;
   errno = code;
   return code == 0;
 }

@@ -10,6 +10,7 @@
 #include <exception>
 #include <optional>
 
+#include "common/file_system.h"
 #include "common/owners.h"
 #include "common/posix_io.h"
 #include "common/unique_fd.h"
@@ -18,9 +19,111 @@
 
 namespace {
 
-std::string OwnLockBytes() { return EncodeLockOwner(ThisProcessId(), ThisHostName()); }
+LockWaitNotice& WaitNotice() {
+  static LockWaitNotice notice;
+  return notice;
+}
+
+// This process's owner line in a file of its own beside the lock, for the
+// time of one LockFile: each try at the lock is a link() of it.
+class OwnerFile {
+ public:
+  explicit OwnerFile(const std::string& lock) : lock_(lock) {
+    const std::string owner = EncodeLockOwner(ThisProcessOwner());
+    for (int attempt = 0; !fd_.Valid(); ++attempt) {
+      path_ = TempNameBeside(lock);
+      fd_.Reset(OpenRetrying(path_, O_WRONLY | O_CREAT | O_EXCL, 0666));
+      if (!fd_.Valid() && (errno != EEXIST || attempt >= 100))
+        ThrowIoError(errno, lock, "create the lock file");
+    }
+    if (!owner.empty() && !WriteAll(fd_.Get(), owner.data(), owner.size()))
+      Fail(errno != 0 ? errno : ShortWriteCode, "write the owner into the lock file");
+  }
+  ~OwnerFile() {
+    if (!path_.empty()) unlink(path_.c_str());
+  }
+  OwnerFile(const OwnerFile&) = delete;
+  OwnerFile& operator=(const OwnerFile&) = delete;
+
+  // True when the lock is this process's now; false while its name is
+  // taken. Whatever else stops the link is an IoError.
+  bool Take() {
+    if (noLinks_) return Create();
+    if (link(path_.c_str(), lock_.c_str()) == 0) return Done();
+    int code = errno;
+    // Over NFS a link whose reply was lost fails on its retry, though it
+    // was made: the file's second name tells.
+    struct stat st {};
+    if (fstat(fd_.Get(), &st) == 0 && st.st_nlink >= 2) return Done();
+    if (code == EEXIST) return false;
+    if (NoHardLinks(code)) {
+      noLinks_ = true;
+      return Create();
+    }
+    Fail(code, "create the lock file");
+  }
+
+ private:
+  // The owner's file is let go of; the lock stands on.
+  bool Done() {
+    std::string path = std::move(path_);
+    path_.clear();
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+      int code = errno;
+      unlink(lock_.c_str());
+      ThrowIoError(code, path, "erase");
+    }
+    return true;
+  }
+
+  // A file system without hard links: the lock is made with O_EXCL, and the
+  // owner written into it after.
+  bool Create() {
+    UniqueFd fd(OpenRetrying(lock_, O_WRONLY | O_CREAT | O_EXCL, 0666));
+    if (!fd.Valid()) {
+      if (errno == EEXIST) return false;
+      Fail(errno, "create the lock file");
+    }
+    const std::string owner = EncodeLockOwner(ThisProcessOwner());
+    int code = 0;
+    if (!owner.empty() && !WriteAll(fd.Get(), owner.data(), owner.size()))
+      code = errno != 0 ? errno : ShortWriteCode;
+    if (int closed = fd.Close(); code == 0) code = closed;
+    if (code != 0) {
+      unlink(lock_.c_str());
+      Fail(code, "write the owner into the lock file");
+    }
+    return Done();
+  }
+
+  [[noreturn]] void Fail(int code, const char* action) {
+    unlink(path_.c_str());
+    path_.clear();
+    ThrowIoError(code, lock_, action);
+  }
+
+  std::string lock_;
+  std::string path_;
+  UniqueFd fd_;
+  bool noLinks_ = false;
+};
+
+// The owner a lock names, in words for the sysop's log.
+std::string OwnerInWords(const std::string& lockPath) {
+  UniqueFd fd(OpenRetrying(lockPath, O_RDONLY | O_NONBLOCK | O_NOFOLLOW));
+  char buffer[512];
+  ssize_t n = fd.Valid() ? pread(fd.Get(), buffer, sizeof buffer, 0) : -1;
+  std::optional<FileOwner> owner =
+      n > 0 ? DecodeLockOwner(std::string(buffer, static_cast<size_t>(n))) : std::nullopt;
+  if (!owner) return "no owner named in it";
+  std::string words = "process " + std::to_string(owner->Pid) + " on " + owner->Host;
+  if (owner->StartTime) words += " (started at tick " + std::to_string(owner->StartTime) + ")";
+  return words;
+}
 
 }  // namespace
+
+void SetLockWaitNotice(LockWaitNotice notice) { WaitNotice() = std::move(notice); }
 
 std::string LockName(const std::string& name) {
   if (name.empty()) return name;
@@ -35,25 +138,24 @@ std::string LockName(const std::string& name) {
 void LockFile(Clock& clock, const std::string& name) {
   const std::string lock = LockName(name);
   const int64_t start = clock.MonotonicMs();
+  OwnerFile owner(lock);
+  bool told = false;
   for (;;) {
-    // Testing and creating in one step: two nodes can never both succeed.
-    UniqueFd fd(open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd.Valid()) {
-      // The owner goes in with one write, its line end last. A lock whose
-      // owner could not be written (a full disk) still locks; it keeps the
-      // timed rule.
-      const std::string owner = OwnLockBytes();
-      if (!owner.empty()) WriteAll(fd.Get(), owner.data(), owner.size());
-      if (int code = fd.Close()) ThrowIoError(code, lock, "create the lock file");
-      return;
+    if (owner.Take()) return;
+    // A lock whose owner is gone is broken at once, one whose owner lives
+    // never. Any other is broken once this node has waited 55 ticks for it
+    // and the lock itself has stood that long: another waiter may just have
+    // broken a lock left behind and taken its own, and that fresh lock is
+    // waited for.
+    // One reading of the clock a look, in the BIOS's ticks for the rule.
+    const int64_t waited = clock.MonotonicMs() - start;
+    LockLook look = BreakAbandonedLock(lock, waited * 182 / 10000 >= LockBreakTicks);
+    if (!told && waited >= LockLongWaitMs) {
+      told = true;
+      if (const LockWaitNotice& notice = WaitNotice())
+        notice("waiting " + std::to_string(waited / 1000) + " s for the lock file " + lock +
+               ", held by " + OwnerInWords(lock));
     }
-    if (errno == EINTR) continue;
-    if (errno != EEXIST) ThrowIoError(errno, lock, "create the lock file");
-    // A lock whose owner is gone is broken at once. Any other is broken once
-    // this node has waited 55 ticks for it and the lock itself has stood
-    // that long: another waiter may just have broken a lock left behind and
-    // taken its own, and that fresh lock is waited for.
-    LockLook look = BreakAbandonedLock(lock, TicksSince(clock, start) >= LockBreakTicks);
     if (look == LockLook::Standing) clock.SleepMs(LockPollMs);
   }
 }
@@ -94,6 +196,18 @@ LockLook Erase(const std::string& lockPath) {
   ThrowIoError(errno, lockPath, "break the lock file");
 }
 
+// A name that is no lock file cannot be taken however long one waits: the
+// wait ends on it, with what it is.
+[[noreturn]] void RefuseNonFile(const std::string& lockPath, const struct stat& st) {
+  const bool directory = S_ISDIR(st.st_mode);
+  const bool symlink = S_ISLNK(st.st_mode);
+  const int code = directory ? EISDIR : symlink ? ELOOP : EEXIST;
+  const char* what = directory ? "a directory" : symlink ? "a symbolic link" : "not a regular file";
+  throw IoError(code, lockPath,
+                "cannot take the lock file " + lockPath + ": it is " + what +
+                    ", which no node can take or break; remove it");
+}
+
 // Erases the lock judged abandoned, but only while its name still holds
 // that very file (still open here, so no other file can have its number).
 // Waiters breaking one lock take turns on it with flock(); the owner of a
@@ -106,7 +220,7 @@ LockLook BreakJudged(int fd, const std::string& lockPath, const struct stat& jud
     // A file system without flock: erased as judged, the old small race kept.
   }
   struct stat now {};
-  if (stat(lockPath.c_str(), &now) != 0) {
+  if (lstat(lockPath.c_str(), &now) != 0) {
     if (errno == ENOENT) return LockLook::Gone;
     ThrowIoError(errno, lockPath, "break the lock file");
   }
@@ -117,21 +231,32 @@ LockLook BreakJudged(int fd, const std::string& lockPath, const struct stat& jud
 }  // namespace
 
 LockLook BreakAbandonedLock(const std::string& lockPath, bool timedRuleDue) {
-  UniqueFd fd(OpenRetrying(lockPath, O_RDONLY | O_NONBLOCK));
+  struct stat named {};
+  if (lstat(lockPath.c_str(), &named) != 0) {
+    if (errno == ENOENT) return LockLook::Gone;
+    if (!timedRuleDue) return LockLook::Standing;
+    ThrowIoError(errno, lockPath, "look at the lock file");
+  }
+  if (!S_ISREG(named.st_mode)) {
+    if (!timedRuleDue) return LockLook::Standing;
+    RefuseNonFile(lockPath, named);
+  }
+  UniqueFd fd(OpenRetrying(lockPath, O_RDONLY | O_NONBLOCK | O_NOFOLLOW));
   if (!fd.Valid()) {
     if (errno == ENOENT) return LockLook::Gone;
+    // Replaced meanwhile (by a link, say): the next look judges that.
+    if (errno == ELOOP) return LockLook::Standing;
     // A lock that cannot be read names no owner: its age alone decides.
     if (!timedRuleDue || !LockLeftBehind(lockPath)) return LockLook::Standing;
     return Erase(lockPath);
   }
   struct stat st {};
-  if (fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    fd.Reset();
-    if (!timedRuleDue || !LockLeftBehind(lockPath)) return LockLook::Standing;
-    return Erase(lockPath);
-  }
+  if (fstat(fd.Get(), &st) != 0 || st.st_ino != named.st_ino || st.st_dev != named.st_dev)
+    return LockLook::Standing;
   std::optional<FileOwner> owner = ReadOwner(fd.Get());
-  bool abandoned = (owner && OwnerGone(*owner)) || (timedRuleDue && StoodBreakTime(st));
+  OwnerState state = owner ? StateOf(*owner) : OwnerState::Unknown;
+  bool abandoned = state == OwnerState::Gone ||
+                   (state == OwnerState::Unknown && timedRuleDue && StoodBreakTime(st));
   // Closing the descriptor, on the way out, lets go of the flock too.
   return abandoned ? BreakJudged(fd.Get(), lockPath, st) : LockLook::Standing;
 }

@@ -81,7 +81,7 @@ void DelayMs(Screen& s, uint16_t ms) {
   s.clock->SleepMs(scaled);
 }
 
-void FatalError(Screen& s, std::string_view message) {
+void FatalError(Screen& s, std::string_view message, int exitCode) {
   s.out->SetForeground(White);
   s.out->SetBackground(Black);
   // Straight to the kit: the message names paths, whose tildes and
@@ -92,7 +92,7 @@ void FatalError(Screen& s, std::string_view message) {
   DelayMs(s, 2000);
   if (s.visit) s.visit->ShowClosingScreen();
   // The message goes with the end, so the one place the program ends logs it.
-  throw ProgramEnd{0, std::string(message)};
+  throw ProgramEnd{exitCode, std::string(message)};
 }
 
 // The kit puts the terminal itself back at exit; the screen only needs the

@@ -16,5 +16,7 @@ void EchoKey(Screen& s, char key);
 void MorePrompt(Screen& s);
 void DelayMs(Screen& s, uint16_t ms);
 
-[[noreturn]] void FatalError(Screen& s, std::string_view message);
+// Shows message in white, pauses, and ends the program with exitCode; the
+// message goes with the end, to be logged.
+[[noreturn]] void FatalError(Screen& s, std::string_view message, int exitCode = 0);
 void RestoreVideoMode(Screen& s);

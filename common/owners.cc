@@ -1,11 +1,13 @@
 #include "common/owners.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <sstream>
 
 #include "common/paths.h"
 #include "platform/system/ascii.h"
@@ -23,6 +25,14 @@ std::optional<pid_t> ParsePid(const std::string& text) {
 
 // kill(pid, 0) tells only of processes on this host: ESRCH means none.
 bool ProcessGone(pid_t pid) { return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH; }
+
+// A run of digits as a number; nullopt for anything else or an overflow.
+std::optional<uint64_t> ParseCount(const std::string& text) {
+  if (!AllDigits(text) || text.size() > 19) return std::nullopt;
+  uint64_t value = 0;
+  for (char c : text) value = value * 10 + static_cast<uint64_t>(c - '0');
+  return value;
+}
 
 }  // namespace
 
@@ -43,9 +53,48 @@ pid_t ThisProcessId() {
   return pid;
 }
 
-std::string EncodeLockOwner(pid_t pid, const std::string& host) {
-  if (host.empty() || host.find('\n') != std::string::npos) return "";
-  return std::to_string(pid) + " " + host + "\n";
+uint64_t ProcessStartTime(pid_t pid) {
+  if (pid <= 0) return 0;
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char buffer[1024];
+  ssize_t n;
+  do {
+    n = read(fd, buffer, sizeof buffer - 1);
+  } while (n < 0 && errno == EINTR);
+  close(fd);
+  if (n <= 0) return 0;
+  // "pid (name) state ..." with the name free to hold blanks and
+  // parentheses: the fields are counted from the last ')', which is
+  // followed by field 3.
+  std::string line(buffer, static_cast<size_t>(n));
+  size_t at = line.rfind(')');
+  if (at == std::string::npos) return 0;
+  std::istringstream fields(line.substr(at + 1));
+  std::string word;
+  for (int field = 3; field <= 22 && fields >> word; ++field)
+    if (field == 22) return ParseCount(word).value_or(0);
+  return 0;
+}
+
+FileOwner ThisProcessOwner() {
+  // Read once per process: a child forked from this one has a time of its own.
+  thread_local pid_t known = 0;
+  thread_local uint64_t start = 0;
+  const pid_t pid = ThisProcessId();
+  if (pid != known) {
+    start = ProcessStartTime(pid);
+    known = pid;
+  }
+  return FileOwner{pid, ThisHostName(), start};
+}
+
+std::string EncodeLockOwner(const FileOwner& owner) {
+  const std::string& host = owner.Host;
+  if (host.empty() || host.find_first_of(" \n") != std::string::npos) return "";
+  std::string start = owner.StartTime ? std::to_string(owner.StartTime) + " " : "";
+  return std::to_string(owner.Pid) + " " + start + host + "\n";
 }
 
 std::optional<FileOwner> DecodeLockOwner(const std::string& bytes) {
@@ -58,12 +107,30 @@ std::optional<FileOwner> DecodeLockOwner(const std::string& bytes) {
   std::optional<pid_t> pid = ParsePid(line.substr(0, blank));
   std::string host = line.substr(blank + 1);
   if (!pid || host.empty()) return std::nullopt;
-  return FileOwner{*pid, host};
+  // Three words: the start time between the process id and the host.
+  uint64_t start = 0;
+  if (size_t second = host.find(' '); second != std::string::npos) {
+    std::optional<uint64_t> time = ParseCount(host.substr(0, second));
+    host = host.substr(second + 1);
+    if (!time || *time == 0 || host.empty() || host.find(' ') != std::string::npos)
+      return std::nullopt;
+    start = *time;
+  }
+  return FileOwner{*pid, host, start};
 }
 
-bool OwnerGone(const FileOwner& owner) {
-  return !owner.Host.empty() && owner.Host == ThisHostName() && ProcessGone(owner.Pid);
+OwnerState StateOf(const FileOwner& owner) {
+  if (owner.Host.empty() || owner.Host != ThisHostName()) return OwnerState::Unknown;
+  if (ProcessGone(owner.Pid)) return OwnerState::Gone;
+  if (owner.StartTime == 0) return OwnerState::Unknown;
+  uint64_t now = ProcessStartTime(owner.Pid);
+  // /proc hidden from us tells nothing; a process started at another time
+  // took the id of one that ended.
+  if (now == 0) return OwnerState::Unknown;
+  return now == owner.StartTime ? OwnerState::Alive : OwnerState::Gone;
 }
+
+bool OwnerGone(const FileOwner& owner) { return StateOf(owner) == OwnerState::Gone; }
 
 std::string HostTag(const std::string& host) {
   std::string tag = host;

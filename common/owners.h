@@ -1,9 +1,12 @@
 #pragma once
 // Who owns a lock file or a temporary file, and whether that owner is gone.
-// A lock file holds its owner's process id and host name; a temporary file
-// carries its writer's host and process id in its name. Only a process on
-// this host can be seen to be gone; anything else is judged by its age.
+// A lock file holds its owner's process id, the process's start time and
+// its host name; a temporary file carries its writer's host and process id
+// in its name. Only a process on this host can be seen to be gone or alive;
+// anything else is judged by its age.
 #include <sys/types.h>
+
+#include <cstdint>
 
 #include <optional>
 #include <string>
@@ -12,6 +15,10 @@
 struct FileOwner {
   pid_t Pid = 0;
   std::string Host;
+  // The process's start time in clock ticks since the host booted (field 22
+  // of /proc/<pid>/stat), which tells a reused process id from its first
+  // holder; 0 when not known (an older build's lock).
+  uint64_t StartTime = 0;
 };
 
 // This machine's host name (gethostname), or "" when it has none.
@@ -19,17 +26,28 @@ const std::string& ThisHostName();
 // This process's id, asked of the system once (and again in a child after
 // fork): every lock and temporary file names it.
 pid_t ThisProcessId();
+// The start time of a process of this host, or 0 when /proc does not tell.
+uint64_t ProcessStartTime(pid_t pid);
+// This process as a lock's owner.
+FileOwner ThisProcessOwner();
 
-// The bytes a lock file holds: "<pid> <host>\n". Empty when the host has no
-// name, so the lock then keeps the timed rule.
-std::string EncodeLockOwner(pid_t pid, const std::string& host);
+// The bytes a lock file holds: "<pid> <start time> <host>\n", or
+// "<pid> <host>\n" without a start time, as older builds wrote it (their
+// reading of the longer line takes it for another host's, and keeps the
+// timed rule). Empty when the host has no name, so the lock then keeps the
+// timed rule.
+std::string EncodeLockOwner(const FileOwner& owner);
 // The owner of a lock from its bytes. Anything but one whole owner line (an
 // empty lock, one still being written, a peer's own contents) is no owner.
 std::optional<FileOwner> DecodeLockOwner(const std::string& bytes);
 
-// True only when the owner ran on this host and its process no longer
-// exists. A live process, one of another user, or another host's is not
-// known to be gone.
+// What this host can tell of an owner: its process is gone (or the process
+// id now belongs to a process started at another time); it is alive, the
+// very process that wrote the lock; or nothing (another host's, or an
+// older build's whose process id is in use).
+enum class OwnerState { Gone, Alive, Unknown };
+OwnerState StateOf(const FileOwner& owner);
+// StateOf(owner) == OwnerState::Gone.
 bool OwnerGone(const FileOwner& owner);
 
 // A fresh name for a temporary file beside target, never used before by

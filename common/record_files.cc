@@ -24,12 +24,15 @@ std::string ReadRecord(FileSystem& disk, const std::string& name, uint32_t index
 }
 
 void WriteRecord(FileSystem& disk, const std::string& name, uint32_t index,
-                 const std::string& bytes) {
+                 const std::string& bytes, Durability durability) {
   const std::string path = ResolveName(disk, name);
   OpenFile file;
   if (int code = disk.Open(path, OpenMode::WriteInPlace, file)) ThrowFileError(disk, code, path, "open");
   const int64_t offset = int64_t{index} * static_cast<int64_t>(bytes.size());
   if (int code = WriteWhole(disk, file, bytes, offset)) ThrowIoError(code, path, "write");
+  if (durability == Durability::OnDisk) {
+    if (int code = disk.SyncData(file)) ThrowIoError(code, path, "sync");
+  }
   if (int code = disk.Close(file)) ThrowIoError(code, path, "write");
 }
 

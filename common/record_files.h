@@ -9,8 +9,9 @@
 // Fixed-size records written in place, whole. Reading a record that the file
 // does not hold whole is a short read (IoError 100).
 std::string ReadRecord(FileSystem& disk, const std::string& name, uint32_t index, uint32_t size);
+// OnDisk: the record is on the disk when the call returns (fdatasync).
 void WriteRecord(FileSystem& disk, const std::string& name, uint32_t index,
-                 const std::string& bytes);
+                 const std::string& bytes, Durability durability = Durability::Cached);
 uint32_t RecordCount(FileSystem& disk, const std::string& name, uint32_t size);
 // Every whole record of the file, read in one pass, or only its first
 // maxRecords; a partial record at the end is left out.

@@ -43,16 +43,17 @@ std::vector<std::string> ReadTextLines(FileSystem& disk, const std::string& name
 }
 
 void WriteTextLinesAtomically(FileSystem& disk, const std::string& name,
-                              const std::vector<std::string>& lines) {
+                              const std::vector<std::string>& lines, Durability durability) {
   std::string bytes;
   for (const std::string& line : lines) {
     bytes += line;
     bytes += "\r\n";
   }
-  WriteFileAtomically(disk, name, bytes);
+  WriteFileAtomically(disk, name, bytes, durability);
 }
 
-void WriteFileAtomically(FileSystem& disk, const std::string& name, const std::string& bytes) {
+void WriteFileAtomically(FileSystem& disk, const std::string& name, const std::string& bytes,
+                         Durability durability) {
   const std::string target = ResolveName(disk, name);
   // Beside the target, so the rename stays on one file system.
   OpenFile file;
@@ -67,12 +68,21 @@ void WriteFileAtomically(FileSystem& disk, const std::string& name, const std::s
   // place has none of its own: the file it leads to (or shares its bytes
   // with) is someone else's.
   FileStatus old;
-  if (disk.LinkStatus(target, old) == 0 && old.Type == FileType::Regular && old.Links == 1)
-    disk.ChangePermissions(file, old.Permissions);
+  if (disk.LinkStatus(target, old) == 0 && old.Type == FileType::Regular && old.Links == 1) {
+    if (int code = disk.ChangePermissions(file, old.Permissions)) fail(code);
+  }
   if (int code = WriteWhole(disk, file, bytes)) fail(code);
-  if (int code = disk.Sync(file)) fail(code);
+  const bool synced = durability == Durability::OnDisk;
+  if (synced) {
+    if (int code = disk.Sync(file)) fail(code);
+  }
   if (int code = disk.Close(file)) fail(code);
   if (int code = disk.Rename(temp, target)) fail(code);
-  // A file system that cannot sync a directory loses nothing by the attempt.
-  SyncDirectory(disk, DirectoryOf(target));
+  // The new name is in place; only its sync can still fail, and that is
+  // said as the directory's.
+  if (synced) {
+    const std::string directory = DirectoryOf(target);
+    if (int code = SyncDirectory(disk, directory))
+      ThrowIoError(code, directory.empty() ? "." : directory, "sync the directory");
+  }
 }

@@ -23,6 +23,7 @@ class VisitDisk final : public FileSystem {
     return inner_.Write(file, data, size, offset, written);
   }
   int Sync(OpenFile& file) override { return inner_.Sync(file); }
+  int SyncData(OpenFile& file) override { return inner_.SyncData(file); }
   int Close(OpenFile& file) override { return inner_.Close(file); }
   int OpenStatus(OpenFile& file, FileStatus& status) override {
     return inner_.OpenStatus(file, status);

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <sstream>
 
 #include "casino/records/tarn_files.h"
@@ -48,6 +51,28 @@ std::vector<std::string> ModuleCommandLine(const std::string& tarnDir, int node)
   for (const std::string& w : SplitBlanks(FindModuleCommand(tarnDir)))
     args.push_back(ReplaceStar(w, node));
   return args;
+}
+
+std::string WhyNoOtherHosts() {
+  int report[2];
+  if (pipe(report) != 0) return std::strerror(errno);
+  pid_t pid = fork();
+  if (pid < 0) return std::strerror(errno);
+  if (pid == 0) {
+    close(report[0]);
+    int code = 0;
+    if (unshare(CLONE_NEWUTS) != 0 || sethostname("tgc-probe", 9) != 0) code = errno;
+    (void)!write(report[1], &code, sizeof code);
+    _exit(0);
+  }
+  close(report[1]);
+  int code = -1;
+  ssize_t n = read(report[0], &code, sizeof code);
+  close(report[0]);
+  waitpid(pid, nullptr, 0);
+  if (n != sizeof code) return "the probe process died";
+  if (code == 0) return "";
+  return std::string("a UTS namespace of its own (unshare -u) is refused: ") + std::strerror(code);
 }
 
 void WriteHostInfo(const std::string& tarnDir, const HostVisit& visit) {
@@ -98,6 +123,10 @@ HostResult RunVisitAsHost(const std::string& tarnDir, const HostVisit& visit) {
     close(toChild[1]);
     close(fromChild[0]);
     setsid();  // no controlling terminal: the module must not find one
+    if (!visit.HostName.empty() &&
+        (unshare(CLONE_NEWUTS) != 0 ||
+         sethostname(visit.HostName.data(), visit.HostName.size()) != 0))
+      _exit(HostNameRefusedCode);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

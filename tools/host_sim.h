@@ -29,7 +29,17 @@ struct HostVisit {
   // A node that dies: this many microseconds after its start (-1: never)
   // the module is killed with SIGKILL, wherever it is then.
   int64_t KillAfterUs = -1;
+  // A node of another machine sharing the directories: the module runs in a
+  // UTS namespace of its own with this host name (as `unshare -u` makes
+  // one; it needs root or user namespaces). Empty: this machine's name.
+  std::string HostName;
 };
+
+// The exit code of a visit whose host name could not be given.
+constexpr int HostNameRefusedCode = 125;
+// Whether this process may run modules as other hosts (HostVisit::HostName):
+// "" when it may, else why not.
+std::string WhyNoOtherHosts();
 
 struct HostResult {
   int ExitCode = -1;                   // -1: killed at the timeout

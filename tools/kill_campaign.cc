@@ -46,8 +46,9 @@ constexpr CampaignPlayer Players[] = {{0, Errand::Banks}, {1, Errand::Banks}, {2
                                       {3, Errand::Feeds}, {6, Errand::Banks}, {7, Errand::Banks}};
 constexpr CampaignPlayer CleaningPlayers[] = {{7, Errand::Banks}, {6, Errand::Banks}};
 
-HostVisit CampaignVisit(uint8_t record, Errand does) {
+HostVisit CampaignVisit(uint8_t record, Errand does, const std::string& host) {
   HostVisit v;
+  v.HostName = host;
   v.Node = record + 1;
   v.RecordNumber = record;
   v.CallerName = SamplePlayers()[record].RealName;
@@ -188,13 +189,19 @@ class Campaign {
       bool ownerless = CountLeftovers();
       // Two, one of each sex and unmarried, so the locks of both marriage
       // files are met as well as every other.
-      for (const CampaignPlayer& p : CleaningPlayers) {
-        auto start = std::chrono::steady_clock::now();
-        RunOne(p, "a cleaning visit");
-        double ms = MsSince(start);
-        report_.CleaningVisitMs = std::max(report_.CleaningVisitMs, ms);
-        // Only a lock whose owner was never written makes a visit wait.
-        if (!ownerless && ms >= BreakMs) Fault("a cleaning visit waited the lock-break time");
+      // Each host cleans what its own dead nodes left.
+      for (const std::string& host : HostsOrThisOne()) {
+        for (const CampaignPlayer& p : CleaningPlayers) {
+          auto start = std::chrono::steady_clock::now();
+          RunOne(p, host, "a cleaning visit");
+          double ms = MsSince(start);
+          if (ms >= BreakMs) ++report_.BreakTimeWaits;
+          report_.CleaningVisitMs = std::max(report_.CleaningVisitMs, ms);
+          // On one host only a lock whose owner was never written makes a
+          // visit wait; another host's dead node's lock keeps the timed rule.
+          if (!ownerless && options_.Hosts.empty() && ms >= BreakMs)
+            Fault("a cleaning visit waited the lock-break time");
+        }
       }
       CheckNothingLeft();
     }
@@ -216,9 +223,11 @@ class Campaign {
     std::vector<HostVisit> visits;
     std::vector<Outcome> outcomes(std::size(Players));
     for (const CampaignPlayer& p : Players) {
+      const std::vector<std::string> hosts = HostsOrThisOne();
+      const std::string& host = hosts[(visits.size() + rounds_) % hosts.size()];
       outcomes[visits.size()].RecordNumber = p.Record;
       outcomes[visits.size()].Does = p.Does;
-      HostVisit v = CampaignVisit(p.Record, p.Does);
+      HostVisit v = CampaignVisit(p.Record, p.Does, host);
       if (std::uniform_int_distribution<int>(1, 100)(random_) <= killPercent) {
         // Anywhere from its start to a little past the end a whole visit took.
         auto length = lengths.find(p.Record);
@@ -238,19 +247,26 @@ class Campaign {
       }
       for (std::thread& t : nodes) t.join();
     }
+    ++rounds_;  // the next round puts each player on the next host
     for (size_t i = 0; i < visits.size(); ++i) {
       ++report_.Visits;
       if (outcomes[i].Killed) ++report_.Killed;
+      if (outcomes[i].Ms >= BreakMs) ++report_.BreakTimeWaits;
       if (slowestMs && outcomes[i].Ms > *slowestMs) *slowestMs = outcomes[i].Ms;
     }
     CheckRound(before, outcomes);
     return outcomes;
   }
 
-  void RunOne(const CampaignPlayer& p, const std::string& what) {
+  // The hosts the nodes run on; "" for this machine alone.
+  std::vector<std::string> HostsOrThisOne() const {
+    return options_.Hosts.empty() ? std::vector<std::string>{""} : options_.Hosts;
+  }
+
+  void RunOne(const CampaignPlayer& p, const std::string& host, const std::string& what) {
     const std::string before = Bytes(w_.TarnDir + HostPlayerFileName);
     Outcome o;
-    static_cast<HostResult&>(o) = RunVisitAsHost(w_.TarnDir, CampaignVisit(p.Record, p.Does));
+    static_cast<HostResult&>(o) = RunVisitAsHost(w_.TarnDir, CampaignVisit(p.Record, p.Does, host));
     o.RecordNumber = p.Record;
     o.Does = p.Does;
     ++report_.Visits;
@@ -371,10 +387,16 @@ class Campaign {
     bool ownerless = false;
     for (const std::string& dir : {w_.CasinoDir, w_.TarnDir}) {
       for (const std::string& name : Names(dir)) {
-        if (name.starts_with(".")) ++report_.LeftoverTemporaries;
+        if (name.starts_with(".")) {
+          ++report_.LeftoverTemporaries;
+          if (std::optional<TempName> temp = ParseTempName(name))
+            report_.LeftByHosts.insert(temp->Writer.Host);
+        }
         if (!IsLockName(name)) continue;
         ++report_.LeftoverLocks;
-        if (!DecodeLockOwner(Bytes(dir + name))) {
+        if (std::optional<FileOwner> owner = DecodeLockOwner(Bytes(dir + name))) {
+          report_.LeftByHosts.insert(owner->Host);
+        } else {
           ++report_.OwnerlessLocks;
           ownerless = true;
         }
@@ -403,6 +425,7 @@ class Campaign {
   int64_t leastCoins_ = 0, mostCoins_ = 0;
   DayStamp day_;
   std::map<uint8_t, int> visitsStarted_, visitsFinished_;
+  int rounds_ = 0;
   CampaignReport report_;
 };
 

@@ -9,6 +9,7 @@
 // cleaning visits, after which no lock or temporary file is left, and a
 // round of later visits that finds nothing to wait for.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ struct CampaignOptions {
   int Rounds = 1;
   int KillPercent = 50;
   uint32_t Seed = 1;        // the kill moments follow from it
+  // Nodes on several machines over the same directories: each visit runs
+  // as one of these hosts in turn (HostVisit::HostName), and every host
+  // runs the cleaning visits, since only a host can see its own dead
+  // writers. Empty: every node on this machine.
+  std::vector<std::string> Hosts;
 };
 
 struct CampaignReport {
@@ -31,8 +37,15 @@ struct CampaignReport {
   int OwnerlessLocks = 0;
   int LeftoverTemporaries = 0;  // found before the cleaning visits
   int LeftoverLocks = 0;        // the same, lock files
+  // The hosts named by what the dead left: the owners of the locks, the
+  // writers of the temporary files (by their names' host tags).
+  std::set<std::string> LeftByHosts;
   double CleaningVisitMs = 0;   // the slowest cleaning visit
   double LaterRoundMs = 0;      // the slowest later visit
+  // Visits that lived the lock-break time or longer: each waited out a lock
+  // (on several hosts, a lock another host's dead node left keeps the
+  // timed rule).
+  int BreakTimeWaits = 0;
   std::vector<std::string> Faults;  // every failed check, in words
 };
 

@@ -3,7 +3,9 @@
 // inspect: the seams, the paths, the configuration, the day-book record, the
 // host record, the node's INFO file and the visit flags.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "casino/records/host_player.h"
 #include "casino/records/node_info.h"
@@ -51,6 +53,9 @@ struct Casino {
   std::string LogRefused;
 
   CasinoConfig Config;
+  // CASINO.DAT's lines as this visit read them: a save writes only the lines
+  // where Config differs from them, into the file as it is then.
+  std::vector<std::string> ConfigLinesAsLoaded;
   bool ConfigDirty = false;
   // The jackpot as this visit loaded it, and whether this visit hit it: at
   // exit only the visit's own change goes into the shared file.
@@ -58,6 +63,10 @@ struct Casino {
   bool JackpotWon = false;
 
   CasinoPlayer Player;
+  // The day-book record as this visit last wrote it: what the visit itself
+  // changed since is Player minus this. None before the visit's first write
+  // (the record is then written whole).
+  std::optional<CasinoPlayer> PlayerAsSaved;
   uint32_t PlayerIndex = 0;
   bool DatabaseExists = false;  // TGCPLAY.DAT is there and from today
   DayStamp Day;                 // the date of the current day book

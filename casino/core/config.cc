@@ -1,6 +1,7 @@
 #include "casino/core/config.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -55,7 +56,8 @@ bool SamePath(const std::string& a, const std::string& b) {
   NewLines(s, 1);
   MorePrompt(s);
   DelayMs(s, 2500);
-  EndProgram(*s.visit, 0);
+  s.visit->ShowClosingScreen();
+  throw ProgramEnd{ENOENT, "cannot find " + path + ": the visit is refused"};
 }
 
 // Fills empty fields and pulls numbers back into range; every repair marks
@@ -119,6 +121,7 @@ void LoadConfig(Casino& c) {
     lines = ReadTextLines(*c.disk, path);
   }
   c.Config = ParseCasinoConfig(lines);
+  c.ConfigLinesAsLoaded = lines;
   RepairConfig(c, path);
   // Taken before the prompts below: a visit ended at one of them has
   // changed nothing of the jackpot.
@@ -174,7 +177,22 @@ void SaveConfig(Casino& c) {
   std::string path = ModuleFile(c, ConfigFileName);
   {
     FileLock lock(*c.screen.clock, path);
-    WriteTextLinesAtomically(*c.disk, path, FormatCasinoConfig(c.Config));
+    std::vector<std::string> lines;
+    if (FileExists(*c.disk, path)) lines = ReadTextLines(*c.disk, path);
+    const std::vector<std::string>& loaded = c.ConfigLinesAsLoaded;
+    const std::vector<std::string> own = FormatCasinoConfig(c.Config);
+    const size_t held = lines.size();
+    if (held < own.size()) lines.resize(own.size());
+    for (size_t k = 0; k < own.size(); ++k) {
+      const bool wasThere = k < loaded.size();
+      const bool repaired = !wasThere || own[k] != loaded[k];
+      // A line another node or the sysop changed since it was read is theirs.
+      const bool untouched = k >= held || (wasThere && lines[k] == loaded[k]);
+      if (repaired && untouched) lines[k] = own[k];
+    }
+    WriteTextLinesAtomically(*c.disk, path, lines);
+    // A second save writes a repair once, never over a later change.
+    c.ConfigLinesAsLoaded = lines;
   }
   c.ConfigDirty = false;
 }

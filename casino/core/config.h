@@ -6,9 +6,14 @@
 
 // Loads and repairs the configuration, sets IsDevelopmentBoard and
 // IsSysopVisit, and rewrites the file when a repair changed it. A missing
-// file ends the program (exit code 0) after its alert.
+// file ends the program after its alert, with ENOENT, logged.
 void LoadConfig(Casino& c);
-// Rewrites CASINO.DAT whole from c.Config and clears ConfigDirty.
+// Writes this visit's repairs of CASINO.DAT: under one hold of its lock the
+// file is read again, and only the lines where c.Config differs from the
+// file as the visit loaded it (c.ConfigLinesAsLoaded) are replaced, each
+// only if nobody changed it since, so what other visits and the sysop wrote
+// meanwhile stays; lines lost from the file are filled from c.Config.
+// Clears ConfigDirty.
 void SaveConfig(Casino& c);
 // The jackpot at the end of a visit. Other nodes feed the same jackpot and
 // the sysop may change the file meanwhile, so under one hold of its lock

@@ -1,6 +1,8 @@
 #include "casino/core/player_database.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "common/module_files.h"
 #include "common/output.h"
 #include "common/owners.h"
+#include "common/paths.h"
 #include "common/record_files.h"
 #include "common/records.h"
 #include "common/screen.h"
@@ -82,7 +85,8 @@ void ResetLocked(Casino& c, const DayStamp& today) {
   {
     std::string play = ModuleFile(c, PlayFileName);
     FileLock lock(ClockOf(c), play);
-    if (FileExists(*c.disk, play)) TryDeleteFile(*c.disk, play);
+    // A book that cannot be erased is the error it is.
+    DeleteFile(*c.disk, play);
     // Empty rather than holding a blank record: a node that finds the new
     // book before this visit's record lands appends after nothing.
     WriteFileAtomically(*c.disk, ModuleFile(c, PlayFileName), "");
@@ -116,6 +120,8 @@ void BackUpPlayerDatabase(Casino& c) {
     disk.Remove(temp);
     ThrowIoError(code, back, "write");
   }
+  const std::string directory = DirectoryOf(back);
+  if (int code = SyncDirectory(disk, directory)) ThrowIoError(code, directory, "sync the directory");
 }
 
 std::vector<CasinoPlayer> ReadDayBook(FileSystem& disk, const std::string& playPath) {
@@ -247,6 +253,7 @@ void MaintainPlayerRecord(Casino& c) {
     else
       WriteRecord(*c.disk, ModuleFile(c, PlayFileName), c.PlayerIndex,
                   EncodeCasinoPlayer(c.Player));
+    c.PlayerAsSaved = c.Player;
   }
 
   // The notices pause, so they come after the lock is released.
@@ -295,9 +302,32 @@ void CreatePlayerDatabase(Casino& c) {
   c.Player.HostRecordNumber = c.Host.Info.RecordNumber;
   c.Player.PlayerName = c.Host.Player.Name;
   WriteFileAtomically(*c.disk, play, EncodeCasinoPlayer(c.Player));
+  c.PlayerAsSaved = c.Player;
 }
 
-void SaveCasinoPlayer(Casino& c) {
+CasinoPlayer WithOwnChanges(const CasinoPlayer& file, const CasinoPlayer& own,
+                            const CasinoPlayer& saved) {
+  CasinoPlayer out = file;
+  auto add = [](auto now, auto mine, auto was) {
+    using T = decltype(now);
+    int64_t sum = int64_t{now} + (int64_t{mine} - int64_t{was});
+    return static_cast<T>(
+        std::clamp<int64_t>(sum, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+  };
+  out.VisitsToday = add(file.VisitsToday, own.VisitsToday, saved.VisitsToday);
+  out.KidsSold = add(file.KidsSold, own.KidsSold, saved.KidsSold);
+  out.GemsReceived = add(file.GemsReceived, own.GemsReceived, saved.GemsReceived);
+  out.DefenceGained = add(file.DefenceGained, own.DefenceGained, saved.DefenceGained);
+  out.StrengthGained = add(file.StrengthGained, own.StrengthGained, saved.StrengthGained);
+  out.GoldWonLost = add(file.GoldWonLost, own.GoldWonLost, saved.GoldWonLost);
+  // A name is the visit's to change only when the visit changed it (the
+  // host's name is new); a name the sysop gave the record meanwhile stays.
+  if (own.RealName != saved.RealName) out.RealName = own.RealName;
+  if (own.PlayerName != saved.PlayerName) out.PlayerName = own.PlayerName;
+  return out;
+}
+
+void SaveCasinoPlayer(Casino& c, Durability durability) {
   Screen& s = c.screen;
   c.Player.RealName = c.Host.Player.RealName;
   c.Player.PlayerName = c.Host.Player.Name;
@@ -308,8 +338,9 @@ void SaveCasinoPlayer(Casino& c) {
       // A new day book may have been started since admission: write where
       // the player's record is now, never over another player's.
       uint32_t count = RecordCount(*c.disk, play, CasinoPlayerSize);
-      if (c.PlayerIndex >= count ||
-          !RealNameMatches(ReadPlayer(c, play, c.PlayerIndex).RealName, c.Player.RealName)) {
+      std::optional<CasinoPlayer> held;
+      if (c.PlayerIndex < count) held = ReadPlayer(c, play, c.PlayerIndex);
+      if (!held || !RealNameMatches(held->RealName, c.Player.RealName)) {
         std::vector<CasinoPlayer> book = ReadDayBook(*c.disk, play);
         count = static_cast<uint32_t>(book.size());
         std::optional<uint32_t> match = FindPlayerRecord(c, book);
@@ -318,8 +349,21 @@ void SaveCasinoPlayer(Casino& c) {
           c.PlayerIndex = MaxPlayerRecords;  // a full book takes no newcomer
           return;
         }
+        held.reset();
+        if (match) held = book[*match];
       }
-      WriteRecord(*c.disk, play, c.PlayerIndex, EncodeCasinoPlayer(c.Player));
+      // The sysop's editor and the player's other nodes write the same
+      // record: only this visit's own changes go in, on top of what the
+      // file holds, and the names stay as the file has them unless this
+      // visit changed them.
+      const CasinoPlayer own = c.Player;
+      if (held && c.PlayerAsSaved) c.Player = WithOwnChanges(*held, own, *c.PlayerAsSaved);
+      WriteRecord(*c.disk, play, c.PlayerIndex, EncodeCasinoPlayer(c.Player), durability);
+      // The names the visit gave, so a later save tells its own change of
+      // them from one made in the file.
+      c.PlayerAsSaved = c.Player;
+      c.PlayerAsSaved->RealName = own.RealName;
+      c.PlayerAsSaved->PlayerName = own.PlayerName;
       return;
     }
   }

@@ -25,9 +25,18 @@ void ResetPlayerDatabase(Casino& c);
 void FillPlayerRecord(Casino& c);
 // Replaces TGCPLAY.DAT by a file holding only the current player's record.
 void CreatePlayerDatabase(Casino& c);
-// Writes the in-memory record at PlayerIndex; restores the book first when
-// the file has gone.
-void SaveCasinoPlayer(Casino& c);
+// Writes the visit's record at PlayerIndex (OnDisk at the end of a step
+// that moved gold); restores the book first when the file has gone. The
+// record is read again under the lock and gets this visit's own changes of
+// each counter since its last save (c.Player minus c.PlayerAsSaved) on top
+// of what the file holds, its names as the file holds them unless the
+// visit's own changed (WithOwnChanges); c.Player is then the record written.
+void SaveCasinoPlayer(Casino& c, Durability durability);
+// file's record with own's changes of each counter since saved added, each
+// held within its field's range, and own's names where they differ from
+// saved's.
+CasinoPlayer WithOwnChanges(const CasinoPlayer& file, const CasinoPlayer& own,
+                            const CasinoPlayer& saved);
 void RestorePlayerDatabase(Casino& c);
 // Replaces TGCBACK.DAT by a copy of TGCPLAY.DAT, under both locks.
 void BackUpPlayerDatabase(Casino& c);

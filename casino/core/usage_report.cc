@@ -184,14 +184,17 @@ void WriteUsageReport(Casino& c) {
     std::vector<CasinoPlayer> players = ReadPlayers(c);
     std::string time = TimeText(clock);
     std::string date = DateText(clock);
-    WriteTextLinesAtomically(*c.disk, usage, FormatUsageReport(players, time, date));
+    // Written again by every visit's exit and by REPORT: its loss costs
+    // nothing, so it is not synced.
+    WriteTextLinesAtomically(*c.disk, usage, FormatUsageReport(players, time, date),
+                             Durability::Cached);
   }
   DelayMs(c.screen, 2000);
 }
 
 void ShowUsageReport(Casino& c) {
   Screen& s = c.screen;
-  SaveCasinoPlayer(c);
+  SaveCasinoPlayer(c, Durability::Cached);
   ClearScreen(s);
   if (!FileExists(*c.disk, ModuleFile(c, PlayFileName))) {
     NewLines(s, 1);

@@ -179,7 +179,7 @@ void VisitBank(Casino& c) {
   ShowLine(s, "  `!You say goodbye, and leave the Bank's office.");
   DelayMs(s, 1500);
   NewLines(s, 1);
-  CommitHostPlayer(c);
+  CommitHostPlayer(c, Durability::OnDisk);
   NewLines(s, 1);
   DelayMs(s, 3000);
 }

@@ -369,7 +369,7 @@ void PlayBlackjack(Casino& c) {
         break;
     }
   }
-  CommitHostPlayer(c);
-  SaveCasinoPlayer(c);
+  CommitHostPlayer(c, Durability::OnDisk);
+  SaveCasinoPlayer(c, Durability::OnDisk);
   DelayMs(s, 3000);
 }

@@ -57,8 +57,8 @@ bool Sell(Casino& c) {
       c.Player.GemsReceived + UpdateTally(c.Player.GemsReceived, worth, DayTallyLimit));
   c.Player.KidsSold =
       static_cast<int16_t>(c.Player.KidsSold + UpdateTally(c.Player.KidsSold, offer, DayTallyLimit));
-  CommitHostPlayer(c);
-  SaveCasinoPlayer(c);
+  CommitHostPlayer(c, Durability::OnDisk);
+  SaveCasinoPlayer(c, Durability::OnDisk);
   NewLines(s, 1);
   ShowLine(s, "  `$Lady Morwen `!takes `$" + FormatGrouped(offer) + " `%Kids `!from you.");
   ShowLine(s, "  `!Then she hands you `$" + FormatGrouped(paid) + " `0Gems `!in a pouch.");

@@ -119,8 +119,8 @@ void Spin(Casino& c, const Wheel& w) {
     NewLines(s, 1);
     CreditGold(c, winnings);
   }
-  CommitHostPlayer(c);
-  SaveCasinoPlayer(c);
+  CommitHostPlayer(c, Durability::OnDisk);
+  SaveCasinoPlayer(c, Durability::OnDisk);
 }
 
 }  // namespace
@@ -174,6 +174,6 @@ void PlayRoulette(Casino& c) {
     }
     if (key == 'L' || key == 'Q' || w.Bet == 0) break;
   }
-  CommitHostPlayer(c);
-  SaveCasinoPlayer(c);
+  CommitHostPlayer(c, Durability::OnDisk);
+  SaveCasinoPlayer(c, Durability::OnDisk);
 }

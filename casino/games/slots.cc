@@ -219,8 +219,8 @@ void Leave(Casino& c) {
   ShowLine(s, "  `!Clearing screen in 3 seconds.");
   DelayMs(s, 3000);
   ClearScreen(s);
-  CommitHostPlayer(c);
-  SaveCasinoPlayer(c);
+  CommitHostPlayer(c, Durability::OnDisk);
+  SaveCasinoPlayer(c, Durability::OnDisk);
 }
 
 }  // namespace

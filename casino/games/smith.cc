@@ -119,8 +119,8 @@ void VisitSmith(Casino& c, const SmithWork& work) {
   c.Flags.*work.Used = true;
   NewLines(s, 1);
   MorePrompt(s);
-  CommitHostPlayer(c);
-  SaveCasinoPlayer(c);
+  CommitHostPlayer(c, Durability::OnDisk);
+  SaveCasinoPlayer(c, Durability::OnDisk);
 }
 
 const SmithWork WeaponWork = {

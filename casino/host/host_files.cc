@@ -57,18 +57,23 @@ std::string HostPlayerPath(const Casino& c) { return HostFile(c, HostPlayerFileN
 std::string OutFilePath(const Casino& c) { return HostFile(c, OutFileName(c.Host.Info.RecordNumber)); }
 
 void ReadNodeInfoFile(Casino& c) {
+  ReadNodeInfo(c);
+  LoadHostPlayer(c);
+}
+
+void ReadNodeInfo(Casino& c) {
   std::string path = NodeInfoPath(c);
   if (!FileExists(*c.disk, path)) {
     std::string message = "Error1 opening " + path + " File, screaching to program halt!";
-    if (c.screen.out) FatalError(c.screen, message);
+    // A visit that never ran is no success: TARN must not read one.
+    if (c.screen.out) FatalError(c.screen, message, ENOENT);
     // Before the kit is open the console is the only screen there is.
     std::fprintf(stderr, "ERROR: %s\n", WithControlBytesBlanked(message).c_str());
-    throw ProgramEnd{0, message};
+    throw ProgramEnd{ENOENT, message};
   }
   std::vector<std::string> lines = ReadTextLines(*c.disk, path);
   if (lines.size() > InfoLines) lines.resize(InfoLines);
   c.Host.Info = ParseNodeInfo(lines);
-  LoadHostPlayer(c);
 }
 
 void FillDoorSession(const NodeInfo& info, DoorSession& session) {
@@ -85,20 +90,20 @@ void LoadHostPlayer(Casino& c) {
   c.Host.Loaded = true;
 }
 
-void SaveHostPlayer(Casino& c) {
+void SaveHostPlayer(Casino& c, Durability durability) {
   if (!c.Host.Loaded) return;
   std::string path = HostPlayerPath(c);
   FileLock lock(LockClock(c), path);
   // The host file must still be there: writing would otherwise make a new
   // PLAYER.DAT with nothing but this record.
   if (!FileExists(*c.disk, path)) ThrowIoError(ENOENT, path, "open");
-  WriteRecord(*c.disk, path, c.Host.Info.RecordNumber, EncodeHostPlayer(c.Host.Player));
+  WriteRecord(*c.disk, path, c.Host.Info.RecordNumber, EncodeHostPlayer(c.Host.Player), durability);
 }
 
-void CommitHostPlayer(Casino& c) {
+void CommitHostPlayer(Casino& c, Durability durability) {
   if (!c.Host.Loaded) LoadHostPlayer(c);
   c.Host.Player.On_Now = 1;
-  SaveHostPlayer(c);
+  SaveHostPlayer(c, durability);
 }
 
 std::string FindSpouseName(Casino& c) {
@@ -122,9 +127,11 @@ std::string FindSpouseName(Casino& c) {
 void WriteOutFile(Casino& c, const std::string& location) {
   std::string path = OutFilePath(c);
   FileLock lock(LockClock(c), path);
-  // One line of TARN's file, whatever the name holds.
+  // One line of TARN's file, whatever the name holds. Deleted at the
+  // visit's end and written afresh by the next: not synced.
   std::string warrior = WithControlBytesBlanked(c.Host.Player.Name);
-  WriteTextLinesAtomically(*c.disk, path, {location, " ", "  OUT file in use by warrior:  " + warrior});
+  WriteTextLinesAtomically(*c.disk, path, {location, " ", "  OUT file in use by warrior:  " + warrior},
+                           Durability::Cached);
 }
 
 void WriteNodeInfo(Casino& c) {
@@ -140,6 +147,7 @@ void WriteNodeInfo(Casino& c) {
 void FinishNodeInfo(Casino& c) {
   WriteNodeInfo(c);
   if (c.screen.out && c.screen.clock) DelayMs(c.screen, 1200);
-  if (!c.Flags.ExitCompleted && c.Host.Loaded) SaveHostPlayer(c);
+  // The module's exit step has saved (and synced) the same record.
+  if (!c.Flags.ExitCompleted && c.Host.Loaded) SaveHostPlayer(c, Durability::Cached);
   if (c.screen.out) ClearScreen(c.screen);
 }

@@ -41,7 +41,8 @@ struct RepairPass {
   // fixed told after the first line and the lead of the second.
   bool Saved(const char* finished, const char* fixed) {
     if (Count == 0) return false;
-    CommitHostPlayer(c);
+    // A repair moves no gold a caller was told of; the next step syncs.
+    CommitHostPlayer(c, Durability::Cached);
     NewLines(c.screen, 1);
     ShowLine(c.screen, finished);
     ShowLine(c.screen, fixed + std::to_string(Count) + " `!invalid Stats.");

@@ -11,6 +11,7 @@
 #include "casino/program/usage_screen.h"
 #include "casino/visit/visit.h"
 #include "common/format.h"
+#include "common/locks.h"
 #include "common/output.h"
 #include "common/paths.h"
 #include "common/visit_disk.h"
@@ -28,6 +29,18 @@ constexpr int RemoteInactivityMinutes = 4;
 // runs after ModuleExitStep: it goes to the bottom of the chain.
 void InstallFinishNodeInfo(Casino& c) {
   c.exits.Steps.insert(c.exits.Steps.begin(), [&c] { FinishNodeInfo(c); });
+}
+
+// An input/output error that ends a visit is the caller's to see too; the
+// error itself, not a failure met while telling it, ends the program.
+[[noreturn]] void TellCallerAndRethrow(Casino& c, const IoError& e,
+                                       const std::function<void()>& openDoor) {
+  try {
+    openDoor();
+    TellCallerOfError(c, e);
+  } catch (...) {
+  }
+  throw e;
 }
 
 }  // namespace
@@ -111,26 +124,39 @@ void RunVisit(Casino& c, const std::vector<std::string>& args, const DoorFactory
   c.Host.Node = options.Node;
   c.Host.InGameModule = true;
   // The kit opens only once the INFO file has said where the caller is.
-  ReadNodeInfoFile(c);
+  ReadNodeInfo(c);
+  auto openDoor = [&] {
+    door = doors.OpenVisit(options, VisitSession(c, options), *c.screen.clock);
+    AttachDoor(c.screen, *door);
+    c.screen.PausePercent = options.PausePercent;
+    c.screen.ColourCodesOn = true;
+  };
+  try {
+    LoadHostPlayer(c);
+  } catch (const IoError& e) {
+    // The caller is known from the INFO file: told before the visit ends.
+    TellCallerAndRethrow(c, e, openDoor);
+  }
   InstallFinishNodeInfo(c);
-
-  door = doors.OpenVisit(options, VisitSession(c, options), *c.screen.clock);
-  AttachDoor(c.screen, *door);
-  c.screen.PausePercent = options.PausePercent;
-  c.screen.ColourCodesOn = true;
-
-  StartVisit(c);
+  openDoor();
+  try {
+    StartVisit(c);
+  } catch (const IoError& e) {
+    TellCallerAndRethrow(c, e, [] {});
+  }
 }
 
 void ModuleExitStep(Casino& c) {
   if (!c.VisitMode) return;
-  SaveHostPlayer(c);
+  // The last write of the player's record in every visit, synced: a visit
+  // the kit cut short ends its step that moved gold here.
+  SaveHostPlayer(c, Durability::OnDisk);
   // A visit cut short (the kit's end, an error) took the coins it fed from
   // the player just saved: they belong in the shared jackpot, as a win does.
   if (JackpotChanged(c)) SaveJackpot(c);
   // A visit the kit ended (a hang-up, a limit, F10) skipped exit processing;
   // the rounds of the game it was in still belong in the day book.
-  if (c.Flags.Admitted && !c.Flags.ExitCompleted) SaveCasinoPlayer(c);
+  if (c.Flags.Admitted && !c.Flags.ExitCompleted) SaveCasinoPlayer(c, Durability::OnDisk);
   // A visit that ended before the kit opened has no screen to say goodbye on.
   if (!c.screen.out) return;
   NewLines(c.screen, 1);
@@ -220,6 +246,12 @@ int RunProgram(Casino& c, const std::string& programPath, const std::vector<std:
                const DoorFactory& doors) {
   DetachDoor(c.screen);
   VisitDiskScope visitDisk(c, args);
+  // A wait on a lock a live node holds for half a minute is the sysop's to
+  // know of: a node stuck inside a file holds up every other.
+  SetLockWaitNotice([&c](const std::string& line) { LogForSysop(c, line); });
+  struct NoticeReset {
+    ~NoticeReset() { SetLockWaitNotice(nullptr); }
+  } noticeReset;
   std::shared_ptr<Door> door;  // opened on demand; lives until the chain has run
   ProgramOutcome outcome = RunToEnd(c, [&] {
     StartProgram(c, programPath);

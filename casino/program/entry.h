@@ -64,6 +64,6 @@ void RunVisit(Casino& c, const std::vector<std::string>& args, const DoorFactory
 DoorSession VisitSession(const Casino& c, const DoorOptions& options);
 
 // The module's end-of-program step: in a visit, writes the host record once
-// more, the day-book record of an admitted visit that exit processing did
-// not finish, and says farewell.
+// more (synced), the day-book record of an admitted visit that exit
+// processing did not finish, and says farewell.
 void ModuleExitStep(Casino& c);

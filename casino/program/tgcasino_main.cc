@@ -10,6 +10,7 @@
 #include "common/file_system.h"
 #include "common/paths.h"
 #include "platform/door/door_open.h"
+#include "platform/door/signal_pipe.h"
 #include "platform/system/clock.h"
 #include "platform/system/random.h"
 #include "platform/terminal/terminal_signals.h"
@@ -19,9 +20,14 @@ namespace {
 
 // A caller's Ctrl-C or Ctrl-\, typed while the terminal still has its
 // signal keys on, must not end the visit even in the program's first
-// milliseconds: this runs before any constructor and before main.
+// milliseconds, and a hang-up (SIGHUP) or SIGTERM then must end it as it
+// does later, once its files are safe, never by their default action in the
+// middle of one: this runs before any constructor and before main, before
+// any file is touched.
 void HoldSignalKeysOfAVisit(int argc, char** argv, char**) {
-  if (IsVisitCommand(argc > 1 ? argv[1] : nullptr)) HoldTerminalSignals();
+  if (!IsVisitCommand(argc > 1 ? argv[1] : nullptr)) return;
+  DoorSignalFd();
+  HoldTerminalSignals();
 }
 [[gnu::section(".preinit_array"), gnu::used]] void (*const HoldSignalKeysFirst)(int, char**, char**) =
     HoldSignalKeysOfAVisit;

@@ -43,7 +43,7 @@ void ShowVersionScreen(Casino& c) {
     p.On_Now = 1;
     ShowLine(s, "  `#NOTE:  `!Turned player's `%On_Now `@TARN `!Stat back `#on.");
     DelayMs(s, 2000);
-    CommitHostPlayer(c);
+    CommitHostPlayer(c, Durability::Cached);
   }
 
   NewLines(s, 1);

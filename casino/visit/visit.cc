@@ -1,5 +1,7 @@
 #include "casino/visit/visit.h"
 
+#include <cerrno>
+
 #include "casino/core/config.h"
 #include "casino/core/player_database.h"
 #include "casino/core/usage_report.h"
@@ -21,8 +23,10 @@ namespace {
 constexpr const char* StatsCheckLine =
     "  `!Checking your `@TARN `!stats for `#Negative/Over-Range `!values `6...";
 
-// The two start-up errors are plain lines, without markup.
-[[noreturn]] void RefuseStart(Casino& c, const char* first) {
+// The two start-up errors are plain lines, without markup. A file that is
+// missing ends the visit with ENOENT, logged with the path looked for: TARN
+// must not read success from a visit that never ran.
+[[noreturn]] void RefuseStart(Casino& c, const char* first, const std::string& missing) {
   DoorOutput& out = *c.screen.out;
   for (const char* line :
        {first, "  Terminating IGM execution immediately.  Returning to TARN. ", " "}) {
@@ -30,30 +34,17 @@ constexpr const char* StatsCheckLine =
     out.NewLine();
   }
   DelayMs(c.screen, 4000);
-  EndProgram(*c.screen.visit, 0);
+  c.screen.visit->ShowClosingScreen();
+  throw ProgramEnd{ENOENT, "cannot find " + missing + ": the visit is refused"};
 }
 
 // A visit that could not save what it does is refused before anything is
 // counted or written. The host record loaded so far is left unsaved: nothing
 // changed it, and writing it back could only undo a newer copy of TARN's.
+// The caller is told as of every input/output error (TellCallerOfError).
 [[noreturn]] void RefuseUnwritable(Casino& c, int error, const std::string& path) {
   c.Host.Loaded = false;
-  try {
-    ThrowFileError(*c.disk, error, path, "write");
-  } catch (const IoError& e) {
-    // The caller sees why; the line also ends the program as every
-    // input/output error does.
-    DoorOutput& out = *c.screen.out;
-    for (std::string line : {"  ERROR: " + std::string(e.what()),
-                             std::string("  Terminating IGM execution immediately.  Returning to TARN. "),
-                             std::string(" ")}) {
-      out.Write(WithControlBytesBlanked(line));
-      out.NewLine();
-    }
-    DelayMs(c.screen, 4000);
-    c.screen.visit->ShowClosingScreen();
-    throw;
-  }
+  ThrowFileError(*c.disk, error, path, "write");
 }
 
 void RequireWritable(Casino& c) {
@@ -61,9 +52,27 @@ void RequireWritable(Casino& c) {
   if (int error = FileWriteError(*c.disk, player)) RefuseUnwritable(c, error, player);
   if (int error = DirectoryWriteError(*c.disk, c.HomeDirectory))
     RefuseUnwritable(c, error, c.HomeDirectory);
+  // The OUT file, the INFO file and the locks are made in TARN's directory.
+  if (int error = DirectoryWriteError(*c.disk, c.Host.HostDirectory))
+    RefuseUnwritable(c, error, c.Host.HostDirectory);
 }
 
 }  // namespace
+
+void TellCallerOfError(Casino& c, const IoError& e) {
+  if (!c.screen.out) return;
+  // The caller sees why as plain lines, as the start-up errors are; the
+  // same line ends the program's run on the console and in the log.
+  DoorOutput& out = *c.screen.out;
+  for (std::string line : {"  ERROR: " + std::string(e.what()),
+                           std::string("  Terminating IGM execution immediately.  Returning to TARN. "),
+                           std::string(" ")}) {
+    out.Write(WithControlBytesBlanked(line));
+    out.NewLine();
+  }
+  DelayMs(c.screen, 4000);
+  c.screen.visit->ShowClosingScreen();
+}
 
 void StartVisit(Casino& c) {
   Screen& s = c.screen;
@@ -81,12 +90,14 @@ void StartVisit(Casino& c) {
   if (left < infoMinutes) s.visit->AddEntryMinutes(infoMinutes - left);
 
   if (!FileExists(*c.disk, ModuleFile(c, ConfigFileName)))
-    RefuseStart(c, "  ERROR #1: IGM can't find required IGM Config File CASINO.DAT.");
+    RefuseStart(c, "  ERROR #1: IGM can't find required IGM Config File CASINO.DAT.",
+                ModuleFile(c, ConfigFileName));
   if (!FileExists(*c.disk, HostPlayerPath(c))) {
-    // Nothing to write the record back into: the planned end stays one, and
-    // the exit steps leave TARN's missing file alone.
+    // Nothing to write the record back into: the exit steps leave TARN's
+    // missing file alone.
     c.Host.Loaded = false;
-    RefuseStart(c, "  ERROR #2: IGM can't find the required TARN Player Database File. ");
+    RefuseStart(c, "  ERROR #2: IGM can't find the required TARN Player Database File. ",
+                HostPlayerPath(c));
   }
   RequireWritable(c);
 
@@ -194,8 +205,10 @@ void FinishVisit(Casino& c) {
   ShowLine(s, StatsCheckLine);
   RepairNegativeStats(c);
   RepairOverRangeStats(c);
-  CommitHostPlayer(c);
-  SaveCasinoPlayer(c);
+  // The player's record is written once more below, synced; the day book's
+  // last write of the visit is this one.
+  CommitHostPlayer(c, Durability::Cached);
+  SaveCasinoPlayer(c, Durability::OnDisk);
   if (FileExists(*c.disk, ModuleFile(c, PlayFileName))) {
     NewLines(s, 1);
     ShowLine(s, "  `0Writing `#IGM Usage Reports `0to data file. `%... ");
@@ -230,7 +243,8 @@ void SayGoodbye(Casino& c) {
   c.Host.Player.On_Now = 0;
   ShowLine(s, "  `#NOTE:  `%Turned player's `$On_Now `%TARN Stat `#off.");
   NewLines(s, 1);
-  SaveHostPlayer(c);
+  // Synced by the module's exit step, which writes it once more.
+  SaveHostPlayer(c, Durability::Cached);
   if (c.Flags.IsDevelopmentBoard) {
     MorePrompt(s);
   } else {

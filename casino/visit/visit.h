@@ -15,3 +15,8 @@ inline constexpr const char* AuthorText = "Edwin Carl Morrow";
 [[noreturn]] void FastExit(Casino& c);
 void FinishVisit(Casino& c);
 void SayGoodbye(Casino& c);
+// The one line of an input/output error that ends a visit, told to the
+// caller (whose BBS may throw the program's stderr away) and the console's
+// copy of the screen, then the kit's closing screen. Nothing when no door
+// is open.
+void TellCallerOfError(Casino& c, const IoError& e);

@@ -201,13 +201,14 @@ namespace {
 
 // The copy goes into place by a hard link, so it never replaces a target
 // that appeared meanwhile. A file system without hard links (EPERM) still
-// gets the copy, by a rename; a target that appeared (EEXIST) is left alone.
-// Either way no temporary file stays.
+// gets the copy, by a rename; a target that appeared (EEXIST) is left alone,
+// and a link the disk failed (EIO) is the failure it is. Either way no
+// temporary file stays.
 TEST(CopyFile, ALinkRefusedFallsBackToARenameUnlessTheTargetAppeared) {
   struct Case {
     int error;
     bool copied;
-  } cases[] = {{EPERM, true}, {EEXIST, false}};
+  } cases[] = {{EPERM, true}, {EEXIST, false}, {EIO, false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(std::strerror(k.error));
     TempDir dir;
@@ -221,7 +222,7 @@ TEST(CopyFile, ALinkRefusedFallsBackToARenameUnlessTheTargetAppeared) {
       EXPECT_EQ(ReadBytes(dir.file("TGCBACK.DAT")), "the day book");
       EXPECT_EQ(Entries(dir), (std::set<std::string>{"TGCBACK.DAT", "TGCPLAY.DAT"}));
     } else {
-      EXPECT_EQ(errno, EEXIST);
+      EXPECT_EQ(errno, k.error);
       EXPECT_EQ(Entries(dir), std::set<std::string>{"TGCPLAY.DAT"});
     }
   }

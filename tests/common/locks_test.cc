@@ -21,6 +21,7 @@
 #include "platform/system/program_end.h"
 #include "tests/common/disk_test_helpers.h"
 #include "tests/support/fakes.h"
+#include "tests/support/lock_holder.h"
 
 namespace fs = std::filesystem;
 
@@ -51,52 +52,13 @@ class WatchedClock final : public Clock {
 // 55 ticks of 18.2 a second, rounded up to whole milliseconds.
 constexpr int64_t kBreakMs = (LockBreakTicks * 10000 + 181) / 182;
 
-// What this process writes into a lock it takes, spelt out.
-std::string OurOwnerLine() { return std::to_string(getpid()) + " " + ThisHostName() + "\n"; }
-
-// A child process that takes a lock on the real clock and holds it until
-// told to go (Release) or killed (Kill).
-class LockHolder {
- public:
-  explicit LockHolder(const std::string& name) {
-    int ready[2], go[2];
-    if (pipe(ready) != 0 || pipe(go) != 0) throw std::runtime_error("no pipe");
-    pid_ = fork();
-    if (pid_ < 0) throw std::runtime_error("no process");
-    if (pid_ == 0) {
-      close(ready[0]);
-      close(go[1]);
-      LockFile(SystemClock(), name);
-      (void)!write(ready[1], "r", 1);
-      char b;
-      (void)!read(go[0], &b, 1);
-      UnlockFile(name);
-      _exit(0);
-    }
-    close(ready[1]);
-    close(go[0]);
-    go_ = go[1];
-    char b;
-    if (read(ready[0], &b, 1) != 1) throw std::runtime_error("the holder did not take the lock");
-    close(ready[0]);
-  }
-  ~LockHolder() {
-    if (pid_ > 0) Kill();
-  }
-  pid_t Pid() const { return pid_; }
-  void Release() { End(false); }
-  void Kill() { End(true); }
-
- private:
-  void End(bool kill9) {
-    if (kill9) kill(pid_, SIGKILL);
-    close(go_);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-  pid_t pid_ = -1;
-  int go_ = -1;
-};
+// What a process of this host writes into a lock it takes, spelt out: its
+// id, its start time and the host.
+std::string OwnerLineOf(pid_t pid) {
+  return std::to_string(pid) + " " + std::to_string(ProcessStartTime(pid)) + " " + ThisHostName() +
+         "\n";
+}
+std::string OurOwnerLine() { return OwnerLineOf(getpid()); }
 
 // One turn inside the lock of counter: the marker file proves that nobody
 // else is inside at the same time (false if someone is), and the counter
@@ -211,7 +173,7 @@ TEST(LockFile, BreaksTheLockOfAKilledNodeAtOnce) {
   TempDir dir;
   LockHolder holder(dir.file("TGCPLAY.DAT"));
   EXPECT_EQ(ReadBytes(dir.file("TGCPLAY.DAX")),
-            std::to_string(holder.Pid()) + " " + ThisHostName() + "\n");
+            OwnerLineOf(holder.Pid()));
   holder.Kill();
   FakeClock clock;
   LockFile(clock, dir.file("TGCPLAY.DAT"));
@@ -244,7 +206,7 @@ TEST(LockFile, AWaiterLeavesALockToTheWaiterBreakingIt) {
   close(judged);
   LockHolder fresh(dir.file("CASINO.DAT"));
   EXPECT_EQ(BreakAbandonedLock(lock, false), LockLook::Standing);
-  EXPECT_EQ(ReadBytes(lock), std::to_string(fresh.Pid()) + " " + ThisHostName() + "\n");
+  EXPECT_EQ(ReadBytes(lock), OwnerLineOf(fresh.Pid()));
 }
 
 // A live owner's lock is waited for however long it is held: it is fresh,
@@ -296,14 +258,22 @@ TEST(LockFile, LocksWithoutAnOwnerGoneHereKeepTheTimedRule) {
 }
 
 TEST(LockOwner, ReadsOnlyOneWholeOwnerLine) {
-  EXPECT_EQ(EncodeLockOwner(4242, "bbs1"), "4242 bbs1\n");
-  EXPECT_EQ(EncodeLockOwner(4242, ""), "") << "a host without a name writes no owner";
+  EXPECT_EQ(EncodeLockOwner({4242, "bbs1"}), "4242 bbs1\n") << "no start time: as older builds";
+  EXPECT_EQ(EncodeLockOwner({4242, "bbs1", 987654}), "4242 987654 bbs1\n");
+  EXPECT_EQ(EncodeLockOwner({4242, ""}), "") << "a host without a name writes no owner";
   std::optional<FileOwner> owner = DecodeLockOwner("4242 bbs1.example.org\n");
   ASSERT_TRUE(owner);
   EXPECT_EQ(owner->Pid, 4242);
   EXPECT_EQ(owner->Host, "bbs1.example.org");
+  EXPECT_EQ(owner->StartTime, 0u);
+  owner = DecodeLockOwner("4242 987654 bbs1.example.org\n");
+  ASSERT_TRUE(owner);
+  EXPECT_EQ(owner->Pid, 4242);
+  EXPECT_EQ(owner->StartTime, 987654u);
+  EXPECT_EQ(owner->Host, "bbs1.example.org");
   for (const char* bytes : {"", "\n", "4242", "4242 bbs1", "4242bbs1\n", " bbs1\n", "-1 bbs1\n",
-                            "42a bbs1\n", "2147483648 bbs1\n", "4242 bbs1\nmore"}) {
+                            "42a bbs1\n", "2147483648 bbs1\n", "4242 bbs1\nmore", "4242 0 bbs1\n",
+                            "4242 98x bbs1\n", "4242 987 bbs1 more\n", "4242 987 \n"}) {
     EXPECT_FALSE(DecodeLockOwner(bytes)) << bytes;
   }
 }
@@ -441,4 +411,161 @@ TEST(LockFile, KeepsProcessesApartWhileTheyTakeOverDeadNodesLocks) {
   std::set<std::string> left = Entries(dir);
   left.erase("COUNTER.DAX");  // the last node left it standing
   EXPECT_EQ(left, (std::set<std::string>{"COUNTER.DAT"})) << "nothing set aside is left";
+}
+
+// A holder that stalls inside its lock (a loaded machine, a swap storm) for
+// longer than the break time still lives: its lock stands, however old the
+// file, until it lets go. After LockLongWaitMs one line names the lock and
+// its owner.
+TEST(LockFile, ALiveHolderStalledPastTheBreakTimeKeepsItsLock) {
+  TempDir dir;
+  LockHolder holder(dir.file("CASINO.DAT"));
+  Backdate(dir.file("CASINO.DAX"), 3600);
+  std::vector<std::string> notices;
+  SetLockWaitNotice([&](const std::string& line) { notices.push_back(line); });
+  WatchedClock clock;
+  const int64_t stall = LockLongWaitMs + 6'000;
+  clock.onSleep = [&](int64_t elapsed) {
+    if (elapsed >= stall && holder.Pid() > 0) holder.Release();
+  };
+  const pid_t holderPid = holder.Pid();
+  const uint64_t holderStart = ProcessStartTime(holderPid);
+  LockFile(clock, dir.file("CASINO.DAT"));
+  SetLockWaitNotice(nullptr);
+  const int64_t waited = clock.fake.MonotonicMs() - clock.startMs;
+  EXPECT_GE(waited, stall) << "a live holder's lock was broken";
+  EXPECT_LT(waited, stall + LockPollMs);
+  EXPECT_EQ(clock.fake.SleptMs(), waited) << "every millisecond of the wait asleep";
+  EXPECT_EQ(ReadBytes(dir.file("CASINO.DAX")), OurOwnerLine());
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], "waiting 30 s for the lock file " + dir.file("CASINO.DAX") + ", held by process " +
+                            std::to_string(holderPid) + " on " + ThisHostName() + " (started at tick " +
+                            std::to_string(holderStart) + ")");
+}
+
+// The owner's process id alone cannot tell a holder from a process that
+// took its id later; the start time written beside it can.
+TEST(LockFile, AnOwnersIdTakenByAnotherProcessCountsAsGone) {
+  struct Case {
+    const char* label;
+    std::string owner;
+    bool brokenAtOnce;
+  } cases[] = {
+      {"this process, started at another time",
+       EncodeLockOwner({getpid(), ThisHostName(), ProcessStartTime(getpid()) + 1}), true},
+      {"this process, its start time right", EncodeLockOwner(ThisProcessOwner()), false},
+      {"a gone process, as an older build wrote it", EncodeLockOwner({DeadPid(), ThisHostName()}), true},
+      {"a live process id, as an older build wrote it", EncodeLockOwner({getpid(), ThisHostName()}),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    LeaveStaleLock(dir.file("PLAYER.DAX"), c.owner);
+    EXPECT_EQ(BreakAbandonedLock(dir.file("PLAYER.DAX"), false),
+              c.brokenAtOnce ? LockLook::Broken : LockLook::Standing);
+    // The timed rule: an older build's live id is judged by age, as
+    // another host's; this very process never.
+    if (!c.brokenAtOnce) {
+      EXPECT_EQ(BreakAbandonedLock(dir.file("PLAYER.DAX"), true),
+                c.owner == EncodeLockOwner(ThisProcessOwner()) ? LockLook::Standing : LockLook::Broken);
+    }
+  }
+}
+
+// A name that is no file can never be taken: the wait sleeps between looks
+// (never spins), ends when the break time is up, and the error names the
+// lock and what stands there. Nothing is erased.
+TEST(LockFile, ALockNameThatIsNoFileEndsTheWaitAtTheBreakTime) {
+  struct Case {
+    const char* label;
+    std::function<void(const std::string&)> make;
+    int code;
+    const char* what;
+  } cases[] = {
+      {"a dangling symbolic link", [](const std::string& p) { ASSERT_EQ(symlink("/nowhere/x", p.c_str()), 0); },
+       ELOOP, "a symbolic link"},
+      {"a symbolic link to a file",
+       [](const std::string& p) {
+         WriteBytes(p + ".target", "");
+         ASSERT_EQ(symlink((p + ".target").c_str(), p.c_str()), 0);
+       },
+       ELOOP, "a symbolic link"},
+      {"a directory", [](const std::string& p) { fs::create_directory(p); }, EISDIR, "a directory"},
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, EEXIST,
+       "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    const std::string lock = dir.file("PLAYER.DAX");
+    c.make(lock);
+    WatchedClock clock;
+    try {
+      LockFile(clock, dir.file("PLAYER.DAT"));
+      ADD_FAILURE() << "no IoError";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.Code, c.code);
+      EXPECT_EQ(e.Path, lock);
+      EXPECT_EQ(std::string(e.what()), "cannot take the lock file " + lock + ": it is " + c.what +
+                                           ", which no node can take or break; remove it");
+    }
+    const int64_t waited = clock.fake.MonotonicMs() - clock.startMs;
+    EXPECT_GE(waited, kBreakMs);
+    EXPECT_LT(waited, kBreakMs + LockPollMs);
+    EXPECT_EQ(clock.sleeps, clock.reads - 2) << "a look without a pause after it: a spin";
+    struct stat st {};
+    EXPECT_EQ(lstat(lock.c_str(), &st), 0) << "the name was erased";
+    std::set<std::string> left = Entries(dir);
+    for (const std::string& name : left) EXPECT_NE(name[0], '.') << "left: " << name;
+  }
+}
+
+// The owner is in the lock from the moment its name appears: a node killed
+// at any point leaves either no lock or one naming it.
+TEST(LockFile, NoLockIsEverSeenWithoutItsOwner) {
+  TempDir dir;
+  const std::string data = dir.file("TGCTIME.DAT");
+  pid_t taker = fork();
+  ASSERT_GE(taker, 0);
+  if (taker == 0) {
+    for (;;) {
+      LockFile(SystemClock(), data);
+      UnlockFile(data);
+    }
+  }
+  int seen = 0, ownerless = 0;
+  for (int look = 0; look < 200'000 && seen < 2'000; ++look) {
+    int fd = open(dir.file("TGCTIME.DAX").c_str(), O_RDONLY);
+    if (fd < 0) continue;
+    char bytes[256];
+    ssize_t n = read(fd, bytes, sizeof bytes);
+    close(fd);
+    ++seen;
+    if (n <= 0 || !DecodeLockOwner(std::string(bytes, static_cast<size_t>(n)))) ++ownerless;
+  }
+  kill(taker, SIGKILL);
+  waitpid(taker, nullptr, 0);
+  EXPECT_GT(seen, 0) << "the lock was never seen";
+  EXPECT_EQ(ownerless, 0) << "of " << seen << " looks at the lock";
+}
+
+// An owner that cannot be written is a failure of the lock file, not a lock
+// without an owner: nothing is left behind, and the error names the lock.
+TEST(LockFile, AnOwnerThatCannotBeWrittenIsAnIoError) {
+  TempDir dir;
+  FakeClock clock;
+  {
+    FileSizeLimit none(0);
+    try {
+      LockFile(clock, dir.file("CASINO.DAT"));
+      ADD_FAILURE() << "no IoError";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.Code, EFBIG);
+      EXPECT_EQ(e.Path, dir.file("CASINO.DAX"));
+      EXPECT_EQ(std::string(e.what()), "cannot write the owner into the lock file " +
+                                           dir.file("CASINO.DAX") + ": File too large");
+    }
+  }
+  EXPECT_EQ(Entries(dir), std::set<std::string>{}) << "a lock or its owner's file is left";
 }

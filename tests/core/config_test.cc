@@ -349,7 +349,8 @@ TEST_F(ConfigTest, MissingFileShowsTheAlertAndEndsTheProgram) {
     LoadConfig(t.c);
     FAIL() << "LoadConfig returned without its file";
   } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.ExitCode, 0);
+    EXPECT_EQ(end.ExitCode, ENOENT) << "a visit that never ran is no success";
+    EXPECT_EQ(end.FatalMessage, "cannot find " + configPath() + ": the visit is refused");
   }
   EXPECT_NE(t.door.transcript.find("TARN Gambling Casino:  Missing Config File Alert: \n\n"
                                    "  The IGM was unable to find the CASINO.DAT IGM config file!\n\n"
@@ -502,9 +503,9 @@ TEST_F(ConfigTest, CleanLockFilesRemovesWhatAKilledNodeLeftAtOnce) {
   const std::string dead = std::to_string(DeadPid());
   const std::string live = std::to_string(getpid());
   const std::string tag = HostTag(ThisHostName());
-  WriteBytes(t.module.file("TGCPLAY.DAX"), EncodeLockOwner(std::stoi(dead), ThisHostName()));
-  WriteBytes(t.module.file("CASINO.DAX"), EncodeLockOwner(getpid(), ThisHostName()));
-  WriteBytes(t.module.file("TGCTIME.DAX"), EncodeLockOwner(std::stoi(dead), "elsewhere"));
+  WriteBytes(t.module.file("TGCPLAY.DAX"), EncodeLockOwner({std::stoi(dead), ThisHostName()}));
+  WriteBytes(t.module.file("CASINO.DAX"), EncodeLockOwner(ThisProcessOwner()));
+  WriteBytes(t.module.file("TGCTIME.DAX"), EncodeLockOwner({std::stoi(dead), "elsewhere"}));
   const std::vector<std::string> gone = {
       t.module.file(".CASINO.DAT." + tag + "." + dead + ".3"),
       t.module.file("..TGCBACK.DAT." + tag + "." + dead + ".0." + tag + "." + dead + ".1"),

@@ -9,6 +9,8 @@
 #include "tests/support/fakes.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -307,7 +309,7 @@ TEST_F(PlayerDatabaseTest, FullBookKeepsItsPlayersAndRecordsNoNewcomer) {
   EXPECT_EQ(ReadBytes(play()), full);
   EXPECT_TRUE(shown("NOTICE:  Today's player database is full; this visit is not recorded."));
   t.c.Player.GoldWonLost = 500;
-  SaveCasinoPlayer(t.c);
+  SaveCasinoPlayer(t.c, Durability::OnDisk);
   EXPECT_EQ(ReadBytes(play()), full);
 
   visitor("Zelda Zane", "Zed", 2);
@@ -315,7 +317,7 @@ TEST_F(PlayerDatabaseTest, FullBookKeepsItsPlayersAndRecordsNoNewcomer) {
   EXPECT_EQ(t.c.PlayerIndex, 255u);
   EXPECT_EQ(ReadBook(play())[255].VisitsToday, 2);
   t.c.Player.GoldWonLost = 500;
-  SaveCasinoPlayer(t.c);
+  SaveCasinoPlayer(t.c, Durability::OnDisk);
   EXPECT_EQ(ReadBook(play())[255].GoldWonLost, 500);
 }
 
@@ -348,7 +350,7 @@ TEST_F(PlayerDatabaseTest, AnOverfullBookCountsOnlyItsFirst256Players) {
   maintain();
   EXPECT_EQ(t.c.PlayerIndex, 7u);
   t.c.Player.GoldWonLost = 42;
-  SaveCasinoPlayer(t.c);
+  SaveCasinoPlayer(t.c, Durability::OnDisk);
   std::vector<CasinoPlayer> after = ReadBook(play());
   ASSERT_EQ(after.size(), 301u);
   EXPECT_EQ(after[7].GoldWonLost, 42);
@@ -367,7 +369,7 @@ TEST_F(PlayerDatabaseTest, SaveWritesTheRecordInPlaceWhole) {
   t.c.Player.StrengthGained = 5;
   t.c.Host.Player.Name = "Johnny B";  // the host's names are written back
 
-  SaveCasinoPlayer(t.c);
+  SaveCasinoPlayer(t.c, Durability::OnDisk);
 
   std::string bytes = ReadBytes(play());
   ASSERT_EQ(bytes.size(), 3u * 86);
@@ -390,7 +392,7 @@ TEST_F(PlayerDatabaseTest, SaveAfterAnotherNodeStartedANewDayWritesNoOneElsesRec
   WriteBytes(play(), fresh);
   t.c.Player.GoldWonLost = 99;
 
-  SaveCasinoPlayer(t.c);
+  SaveCasinoPlayer(t.c, Durability::OnDisk);
 
   std::vector<CasinoPlayer> book = ReadBook(play());
   ASSERT_EQ(book.size(), 2u);
@@ -409,7 +411,7 @@ TEST_F(PlayerDatabaseTest, DeletedBookIsRestoredFromTheBackup) {
   t.c.Player.GoldWonLost = 1234;
   t.door.transcript.clear();
 
-  SaveCasinoPlayer(t.c);
+  SaveCasinoPlayer(t.c, Durability::OnDisk);
 
   // The backup comes back as it was; this write-back is not in it.
   EXPECT_EQ(ReadBytes(play()), backup);
@@ -433,7 +435,7 @@ TEST_F(PlayerDatabaseTest, DeletedBookIsRestoredFromTheBackup) {
   EXPECT_EQ(logged(), std::vector<std::string>{play() + ": gone; restored from " + back()});
 
   // The next write-back lands in the restored book.
-  SaveCasinoPlayer(t.c);
+  SaveCasinoPlayer(t.c, Durability::OnDisk);
   EXPECT_EQ(ReadBook(play())[1].GoldWonLost, 1234);
 }
 
@@ -442,7 +444,7 @@ TEST_F(PlayerDatabaseTest, RestorationNamesItsFilesToTheSysop) {
   maintain();
   DeleteFile(SystemFileSystem(), play());
   t.c.Flags.IsSysopVisit = true;
-  SaveCasinoPlayer(t.c);
+  SaveCasinoPlayer(t.c, Durability::OnDisk);
   EXPECT_TRUE(shown("    Used file:     " + back() + "\n    Created file:  " + play() + "\n"))
       << t.door.transcript;
 }
@@ -456,7 +458,7 @@ TEST_F(PlayerDatabaseTest, WithTheBackupGoneTooANewOneRecordBookIsMade) {
   t.c.Player.GoldWonLost = 1234;
   t.door.transcript.clear();
 
-  SaveCasinoPlayer(t.c);
+  SaveCasinoPlayer(t.c, Durability::OnDisk);
 
   std::vector<CasinoPlayer> book = ReadBook(play());
   ASSERT_EQ(book.size(), 1u);
@@ -488,7 +490,7 @@ TEST_F(PlayerDatabaseTest, UnreadableBackupLeadsToANewBookWithTheLossTold) {
   std::filesystem::create_directory(t.module.path() / "TGCBACK.DAT");  // found, but no copy
   t.door.transcript.clear();
 
-  SaveCasinoPlayer(t.c);
+  SaveCasinoPlayer(t.c, Durability::OnDisk);
 
   ASSERT_EQ(ReadBook(play()).size(), 1u);
   EXPECT_TRUE(shown("  Completed restoration of Player Database File from Backup file.\n\n"
@@ -781,6 +783,51 @@ TEST_F(SameMomentTest, MissingBookIsStartedOnceAndKeepsEveryNode) {
     ExpectEveryNodeOnce(today);
     if (HasFailure()) return;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A save adds the visit's own changes since its last save to what the file
+// holds; sums stop at their fields' limits, and a name changes only when the
+// visit changed it.
+TEST(WithOwnChanges, AddsTheVisitsChangesToTheFileAndKeepsTheFilesNames) {
+  CasinoPlayer saved;
+  saved.RealName = "John Smith";
+  saved.PlayerName = "Gareth";
+  saved.VisitsToday = 2;
+  saved.GemsReceived = 10;
+  saved.GoldWonLost = 100;
+  CasinoPlayer own = saved;
+  own.GemsReceived = 40;      // +30 this visit
+  own.GoldWonLost = -900;     // -1,000
+  own.VisitsToday = 2;
+  CasinoPlayer file = saved;  // the sysop's editor meanwhile
+  file.PlayerName = "Sir Gareth";
+  file.GemsReceived = 1'000;
+  file.GoldWonLost = 5'000;
+  file.KidsSold = 7;
+  CasinoPlayer out = WithOwnChanges(file, own, saved);
+  EXPECT_EQ(out.GemsReceived, 1'030);
+  EXPECT_EQ(out.GoldWonLost, 4'000);
+  EXPECT_EQ(out.KidsSold, 7);
+  EXPECT_EQ(out.VisitsToday, 2);
+  EXPECT_EQ(out.PlayerName, "Sir Gareth");
+  EXPECT_EQ(out.RealName, "John Smith");
+
+  own.PlayerName = "Gareth the Bold";  // the host's name changed
+  own.GoldWonLost = saved.GoldWonLost + 2'000;
+  own.VisitsToday = 3;
+  file.GoldWonLost = std::numeric_limits<int32_t>::max() - 5;
+  file.VisitsToday = 255;
+  out = WithOwnChanges(file, own, saved);
+  EXPECT_EQ(out.PlayerName, "Gareth the Bold");
+  EXPECT_EQ(out.GoldWonLost, std::numeric_limits<int32_t>::max()) << "held at the 32-bit limit";
+  EXPECT_EQ(out.VisitsToday, 255) << "held at its byte's limit";
+  own.GoldWonLost = saved.GoldWonLost - 2'000;
+  file.GoldWonLost = std::numeric_limits<int32_t>::min() + 5;
+  EXPECT_EQ(WithOwnChanges(file, own, saved).GoldWonLost, std::numeric_limits<int32_t>::min());
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST(EditorStart, OnlyALockLeftBehindIsRemoved) {
   {
     EditorWorld world;
     world.PutBook(ThreePlayers());
-    WriteBytes(world.File("TGCPLAY.DAX"), EncodeLockOwner(getpid(), ThisHostName()));
+    WriteBytes(world.File("TGCPLAY.DAX"), EncodeLockOwner(ThisProcessOwner()));
     EditorRun run(world);
     int64_t waited = 0;
     run.clock.OnSleep = [&](int64_t ms) {

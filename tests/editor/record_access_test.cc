@@ -137,7 +137,7 @@ TEST(SharedDayBook, EveryReadWriteAndCountWaitsForTheLock) {
         fs::remove(lock);
       }
     };
-    run.sc.Then([&] { WriteBytes(lock, EncodeLockOwner(getpid(), ThisHostName())); });
+    run.sc.Then([&] { WriteBytes(lock, EncodeLockOwner(ThisProcessOwner())); });
     for (const std::string& key : keys) run.sc.Type({key});
     run.sc.Then([&] { EXPECT_FALSE(fs::exists(lock)) << "the editor let go"; });
     run.sc.Type({"q", Enter});

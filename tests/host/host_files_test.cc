@@ -134,7 +134,7 @@ TEST_F(HostFiles, MissingInfoFileBeforeTheKitOpensGoesToTheConsole) {
     ReadNodeInfoFile(t.c);
     FAIL() << "went on without an INFO file";
   } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.ExitCode, 0);
+    EXPECT_EQ(end.ExitCode, ENOENT);
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "ERROR: Error1 opening " + t.host.file("INFO.1") + " File, screaching to program halt!\n");
@@ -247,7 +247,7 @@ TEST_F(HostFiles, SaveBeforeAnyLoadLeavesPlayerDatUntouched) {
   WriteBytes(PlayerFile(), before);
   t.c.Host.Info.RecordNumber = 2;
   t.c.Host.Player = SanePlayer("Nobody");
-  SaveHostPlayer(t.c);
+  SaveHostPlayer(t.c, Durability::OnDisk);
   EXPECT_EQ(ReadBytes(PlayerFile()), before);
 }
 
@@ -257,7 +257,7 @@ TEST_F(HostFiles, SaveWritesTheRecordInPlaceAndLeavesNoLock) {
   t.c.Host.Info.RecordNumber = 2;
   LoadHostPlayer(t.c);
   t.c.Host.Player.GoldInHand = 1234;
-  SaveHostPlayer(t.c);
+  SaveHostPlayer(t.c, Durability::OnDisk);
   file.replace(2 * 236, 236, EncodeHostPlayer(t.c.Host.Player));
   EXPECT_EQ(ReadBytes(PlayerFile()), file);
   EXPECT_FALSE(FileExists(SystemFileSystem(), t.host.file("PLAYER.DAX")));
@@ -268,7 +268,7 @@ TEST_F(HostFiles, LoadThenSaveIsByteExact) {
   WriteBytes(PlayerFile(), file);
   t.c.Host.Info.RecordNumber = 4;
   LoadHostPlayer(t.c);
-  SaveHostPlayer(t.c);
+  SaveHostPlayer(t.c, Durability::OnDisk);
   EXPECT_EQ(ReadBytes(PlayerFile()), file);
 }
 
@@ -277,7 +277,7 @@ TEST_F(HostFiles, CommitWritesOnlyThatRecordWithOnNowSet) {
   file[3 * 236 + 170] = 0;  // not marked on-line
   WriteBytes(PlayerFile(), file);
   t.c.Host.Info.RecordNumber = 3;
-  CommitHostPlayer(t.c);  // loads first
+  CommitHostPlayer(t.c, Durability::OnDisk);  // loads first
   EXPECT_TRUE(t.c.Host.Loaded);
   EXPECT_EQ(t.c.Host.Player.On_Now, 1);
   std::string expected = file;
@@ -285,7 +285,7 @@ TEST_F(HostFiles, CommitWritesOnlyThatRecordWithOnNowSet) {
   EXPECT_EQ(ReadBytes(PlayerFile()), expected);
 
   t.c.Host.Player.Gems = 77;
-  CommitHostPlayer(t.c);
+  CommitHostPlayer(t.c, Durability::OnDisk);
   std::string after = ReadBytes(PlayerFile());
   EXPECT_EQ(after.substr(0, 3 * 236), file.substr(0, 3 * 236));
   EXPECT_EQ(after.substr(4 * 236), file.substr(4 * 236));

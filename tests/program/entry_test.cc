@@ -252,7 +252,7 @@ TEST(Visit, ReadsTheInfoFileOpensTheDoorAndEndsThroughBothExitSteps) {
   TestCasino t;
   MakeTarnWorld(t, 1, 0);
   t.c.screen.ColourCodesOn = false;
-  EXPECT_EQ(RunTgcasino(t, VisitArgs(t)), 0);
+  EXPECT_EQ(RunTgcasino(t, VisitArgs(t)), ENOENT);
   EXPECT_NE(t.door.transcript.find("ERROR #1"), std::string::npos) << t.door.transcript;
   EXPECT_EQ(t.door.closingScreens, 1);
   EXPECT_TRUE(t.c.Host.Loaded);
@@ -286,7 +286,7 @@ TEST(Visit, AMissingInfoFileIsToldOnTheConsoleAndNothingIsWritten) {
   int code = RunTgcasino(t, VisitArgs(t));
   EXPECT_EQ(GetCapturedStderr(),
             "ERROR: Error1 opening " + t.host.file("INFO.1") + " File, screaching to program halt!\n");
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, ENOENT) << "TARN must not read success from a visit that never ran";
   EXPECT_FALSE(std::filesystem::exists(t.host.file("INFO.1")));
   EXPECT_EQ(ReadBytes(t.host.file("PLAYER.DAT")), player);
   EXPECT_EQ(t.door.transcript, "");
@@ -335,7 +335,7 @@ TEST(ExitChain, ModuleExitStepRunsBeforeTheOlderSteps) {
   MakeTarnWorld(t, 1, 0);
   OlderStep older;
   older.Install(t);
-  EXPECT_EQ(RunTgcasino(t, VisitArgs(t)), 0);
+  EXPECT_EQ(RunTgcasino(t, VisitArgs(t)), ENOENT) << "no CASINO.DAT";
   EXPECT_EQ(older.runs, 1);
   EXPECT_TRUE(older.farewellBefore);
   EXPECT_EQ(t.door.transcript.find("Thanks for using"),

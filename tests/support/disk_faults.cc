@@ -12,6 +12,8 @@ const char* NameOf(DiskCall call) {
       return "Write";
     case DiskCall::Sync:
       return "Sync";
+    case DiskCall::SyncData:
+      return "SyncData";
     case DiskCall::Close:
       return "Close";
     case DiskCall::OpenStatus:
@@ -41,7 +43,14 @@ void FaultyFileSystem::Fail(DiskCall call, std::string pathPart, int error, int 
 }
 
 int FaultyFileSystem::Planned(DiskCall call, const std::string& path, const std::string& other) {
-  calls_.push_back(std::string(NameOf(call)) + " " + path + (other.empty() ? "" : " " + other));
+  const std::string words = std::string(NameOf(call)) + " " + path + (other.empty() ? "" : " " + other);
+  calls_.push_back(words);
+  const int count = ++counts_[static_cast<int>(call)];
+  for (const NthFault& f : nth_) {
+    if (f.call != call || f.nth != count) continue;
+    failures_.push_back(words);
+    return f.error;
+  }
   for (Fault& f : faults_) {
     if (f.call != call || f.left == 0) continue;
     if (path.find(f.pathPart) == std::string::npos &&
@@ -75,6 +84,11 @@ int FaultyFileSystem::Write(OpenFile& file, const char* data, size_t size, int64
 int FaultyFileSystem::Sync(OpenFile& file) {
   if (int error = Planned(DiskCall::Sync, file.Path)) return error;
   return inner_.Sync(file);
+}
+
+int FaultyFileSystem::SyncData(OpenFile& file) {
+  if (int error = Planned(DiskCall::SyncData, file.Path)) return error;
+  return inner_.SyncData(file);
 }
 
 int FaultyFileSystem::Close(OpenFile& file) {

@@ -12,7 +12,7 @@
 
 // The calls of a FileSystem, one each.
 enum class DiskCall {
-  Open, Read, Write, Sync, Close, OpenStatus, ChangePermissions,
+  Open, Read, Write, Sync, SyncData, Close, OpenStatus, ChangePermissions,
   Status, LinkStatus, Rename, Link, Remove, List, CheckWriteAccess,
 };
 const char* NameOf(DiskCall call);
@@ -30,12 +30,18 @@ class FaultyFileSystem final : public FileSystem {
   void FailOnce(DiskCall call, std::string pathPart, int error = ENOSPC) {
     Fail(call, std::move(pathPart), error, 1);
   }
+  // Fails only the nth call of `call` (counted from 1 over every path) with
+  // error: a sweep over the calls of a visit, one run for each.
+  void FailNth(DiskCall call, int nth, int error = EIO) { nth_.push_back({call, nth, error}); }
   // Every fault lifted.
-  void Heal() { faults_.clear(); }
+  void Heal() {
+    faults_.clear();
+    nth_.clear();
+  }
   // The calls failed so far, as "<call> <path>" (and the second path of a
   // rename or a link).
   const std::vector<std::string>& Failures() const { return failures_; }
-  // Every call so far, failed or not, written the same way.
+  // Every call made so far, failed or not, in the same words.
   const std::vector<std::string>& Calls() const { return calls_; }
 
   int Open(const std::string& path, OpenMode mode, OpenFile& file) override;
@@ -43,6 +49,7 @@ class FaultyFileSystem final : public FileSystem {
   int Write(OpenFile& file, const char* data, size_t size, int64_t offset,
             size_t& written) override;
   int Sync(OpenFile& file) override;
+  int SyncData(OpenFile& file) override;
   int Close(OpenFile& file) override;
   int OpenStatus(OpenFile& file, FileStatus& status) override;
   int ChangePermissions(OpenFile& file, uint32_t permissions) override;
@@ -67,6 +74,13 @@ class FaultyFileSystem final : public FileSystem {
 
   FileSystem& inner_;
   std::vector<Fault> faults_;
+  struct NthFault {
+    DiskCall call;
+    int nth;
+    int error;
+  };
+  std::vector<NthFault> nth_;
+  int counts_[static_cast<int>(DiskCall::CheckWriteAccess) + 1] = {};
   std::vector<std::string> failures_;
   std::vector<std::string> calls_;
 };

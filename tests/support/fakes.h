@@ -35,7 +35,14 @@ class FakeClock final : public Clock {
  public:
   int64_t MonotonicMs() override { return ms_; }
   DateTime Now() override;
-  void SleepMs(int64_t ms) override { Advance(ms > 0 ? ms : 0); slept_ += ms > 0 ? ms : 0; }
+  void SleepMs(int64_t ms) override {
+    Advance(ms > 0 ? ms : 0);
+    slept_ += ms > 0 ? ms : 0;
+    if (OnSleep) OnSleep(slept_);
+  }
+  // Runs after every sleep with the time slept so far (another node acting
+  // while this one waits).
+  std::function<void(int64_t sleptMs)> OnSleep;
 
   void Advance(int64_t ms) { ms_ += ms; }
   // Sets the calendar time shown at the current moment; later readings

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "common/locks.h"
+#include "common/record_files.h"
 #include "common/text_files.h"
 #include "tests/visit/visit_world.h"
 
@@ -185,6 +187,42 @@ TEST(RenamedPlayer, IsFoundByRealNameUnderTheNewTarnName) {
   ASSERT_EQ(book.size(), 1u);
   EXPECT_EQ(book[0].PlayerName, "Gareth the Grey");
   EXPECT_EQ(book[0].VisitsToday, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The sysop's TGCEDIT changes the record of a player who is visiting (gems
+// 0 to 1,000, the day's gold to 5,000, a new TARN name) while the player
+// feeds the slot machine: the visit's saves add its own changes to what the
+// file holds, so the sysop's change survives the visit, with the visit's
+// coins on top of it.
+TEST(DayBookRecord, ASysopsChangeDuringTheVisitSurvivesWithTheVisitsOwnAdded) {
+  VisitWorld world;
+  VisitRun run;
+  run.t.random.unit = {0.25, 0.25};
+  const std::string play = world.Module("TGCPLAY.DAT");
+  run.door.When("into the machine.", [&] {
+    // What the editor does with a change: read the record again under the
+    // lock, change the fields, write it back.
+    FakeClock clock;
+    FileLock lock(clock, play);
+    CasinoPlayer p = DecodeCasinoPlayer(ReadRecord(SystemFileSystem(), play, 0, CasinoPlayerSize));
+    p.GemsReceived = 1'000;
+    p.GoldWonLost = 5'000;
+    p.PlayerName = "Sir Gareth";
+    WriteRecord(SystemFileSystem(), play, 0, EncodeCasinoPlayer(p));
+  });
+  EXPECT_EQ(run.Visit(world, Gareth, "\r\r\r3IIQQ"), 0);
+  EXPECT_FALSE(run.outOfKeys) << run.Out();
+  std::vector<CasinoPlayer> book = world.DayBook();
+  ASSERT_EQ(book.size(), 1u);
+  EXPECT_EQ(book[0].GemsReceived, 1'000) << "the sysop's gems were undone";
+  EXPECT_EQ(book[0].GoldWonLost, 5'000 - 50) << "the sysop's figure, with the visit's two coins";
+  EXPECT_EQ(book[0].PlayerName, "Sir Gareth");
+  EXPECT_EQ(book[0].RealName, "John Smith");
+  EXPECT_EQ(book[0].VisitsToday, 1);
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 // when they leave, and leave the sysop's other lines alone.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 
+#include "common/locks.h"
 #include "common/text_files.h"
 #include "tests/visit/visit_world.h"
 
@@ -59,7 +63,7 @@ TEST(SharedJackpot, TwoVisitsFeedingAtOnceBothReachIt) {
   EXPECT_EQ(a.Visit(j.world, Gareth, SlotVisitKeys(aKeys)), 0);
   EXPECT_FALSE(a.outOfKeys || b.outOfKeys) << a.Out();
   EXPECT_EQ(CountOf(a.Out(), "into the machine."), 4);
-  EXPECT_EQ(CountOf(b.Out(), "into the machine."), 3);
+  EXPECT_EQ(CountOf(b.Out(), "into the machine."), 3) << b.Out();
   CasinoConfig after = j.world.Config();
   EXPECT_EQ(after.JackpotAmount, 100'000 + 25 * 7);
   EXPECT_EQ(after.JackpotWinner, j.start.JackpotWinner);
@@ -210,6 +214,104 @@ TEST(SharedJackpot, AFailedRenameOfTheReplacementLeavesTheOldFile) {
       EXPECT_NE(name.back(), 'X') << "lock left: " << name;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A visit that repairs CASINO.DAT at its start (visits a day out of range)
+// waits at the repair's MORE prompt; meanwhile another visit feeds the
+// machine (and repairs the same line itself) and the sysop's CONFIG gives
+// the board a new name. The repair then changes only the line it repaired:
+// the coins and the new name stay.
+TEST(ConfigRepair, KeepsWhatOthersWroteWhileItsPromptWaited) {
+  JackpotWorld j(100'000);
+  CasinoConfig damaged = j.start;
+  damaged.MaxVisitsPerDay = 25;
+  j.world.PutConfig(damaged);
+  const std::string config = j.world.Module("CASINO.DAT");
+  VisitRun a, b;
+  const std::string bKeys = "III";
+  ScriptDraws(b, bKeys);
+  a.door.When("MORE", [&] {
+    // Two more MORE prompts than a visit without a repair.
+    EXPECT_EQ(b.Visit(j.world, Ysolde, "\r\r" + SlotVisitKeys(bKeys), 2), 0);
+    // CONFIG's save: the file read again and written back under its lock.
+    FakeClock clock;
+    FileLock lock(clock, config);
+    std::vector<std::string> lines = ReadTextLines(SystemFileSystem(), config);
+    lines[4] = "Harbour Lights BBS";
+    WriteTextLinesAtomically(SystemFileSystem(), config, lines);
+  });
+  EXPECT_EQ(a.Visit(j.world, Gareth, LeaveAfterNotices), 0);
+  EXPECT_FALSE(a.outOfKeys || b.outOfKeys) << a.Out();
+  EXPECT_EQ(CountOf(b.Out(), "into the machine."), 3) << b.Out();
+  CasinoConfig expected = j.start;
+  expected.MaxVisitsPerDay = 20;
+  expected.BoardName = "Harbour Lights BBS";
+  expected.JackpotAmount = 100'000 + 25 * 3;
+  CasinoConfig after = j.world.Config();
+  EXPECT_EQ(after.JackpotAmount, expected.JackpotAmount) << "coins fed meanwhile were lost";
+  EXPECT_EQ(after.BoardName, expected.BoardName) << "the sysop's change was undone";
+  EXPECT_EQ(after.MaxVisitsPerDay, expected.MaxVisitsPerDay) << "the repair was not made";
+  EXPECT_EQ(after, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// Another node (a real process) is inside CASINO.DAT's lock, saving its own
+// 75 coins, when this visit leaves; it stalls there for 6 s (a loaded
+// machine), its lock file long past the break time. It lives, so its lock
+// is waited for, not broken: both visits' coins reach the jackpot.
+TEST(SharedJackpot, AStalledLiveHolderKeepsItsLockAndBothVisitsCoinsStay) {
+  JackpotWorld j(100'000);
+  const std::string config = j.world.Module("CASINO.DAT");
+  VisitRun a;
+  ScriptDraws(a, "II");
+  int ready[2], go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  pid_t holder = -1;
+  int64_t stalledFrom = -1;
+  a.door.When("Updating the", [&] {
+    holder = fork();
+    if (holder == 0) {
+      // The other node's save: read under the lock, then the stall, then
+      // its write of what it read plus its coins.
+      LockFile(SystemClock(), config);
+      std::vector<std::string> lines = ReadTextLines(SystemFileSystem(), config);
+      (void)!write(ready[1], "r", 1);
+      char b;
+      (void)!read(go[0], &b, 1);
+      lines[7] = std::to_string(std::stoll(lines[7]) + 75);
+      WriteTextLinesAtomically(SystemFileSystem(), config, lines);
+      UnlockFile(config);
+      _exit(0);
+    }
+    char b;
+    ASSERT_EQ(read(ready[0], &b, 1), 1);
+    Backdate(j.world.Module("CASINO.DAX"), 3600);
+    stalledFrom = a.t.clock.SleptMs();
+  });
+  a.t.clock.OnSleep = [&](int64_t slept) {
+    if (stalledFrom >= 0 && slept - stalledFrom >= 6'000) {
+      stalledFrom = -1;
+      (void)!write(go[1], "g", 1);
+      waitpid(holder, nullptr, 0);
+    }
+  };
+  EXPECT_EQ(a.Visit(j.world, Gareth, SlotVisitKeys("II")), 0);
+  if (holder > 0 && stalledFrom >= 0) {
+    (void)!write(go[1], "g", 1);
+    waitpid(holder, nullptr, 0);
+  }
+  for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+  EXPECT_FALSE(a.outOfKeys) << a.Out();
+  EXPECT_GT(holder, 0) << "the other node never came";
+  EXPECT_EQ(j.world.Config().JackpotAmount, 100'000 + 75 + 50);
 }
 
 }  // namespace

@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
+#include "common/locks.h"
+#include "common/owners.h"
 #include "common/text_files.h"
 #include "tests/door/door_harness.h"
+#include "tests/support/lock_holder.h"
 #include "tests/support/pty_run.h"
 #include "tests/visit/visit_world.h"
 
@@ -49,17 +54,25 @@ Refused VisitOnASocket(const SampleWorld& w) {
 struct UnwritableCase {
   const char* what;
   void (*spoil)(const SampleWorld&);
-  std::string (*named)(const SampleWorld&);
+  // The line said: "cannot write <file>: Permission denied", or another.
+  std::string (*line)(const SampleWorld&);
 };
 
 TEST(StartUpRefusal, AFileOrDirectoryThatCannotBeWrittenEndsTheVisitBeforeAnythingIsCounted) {
   const UnwritableCase cases[] = {
       {"read-only PLAYER.DAT",
        [](const SampleWorld& w) { chmod((w.TarnDir + "PLAYER.DAT").c_str(), 0444); },
-       [](const SampleWorld& w) { return w.TarnDir + "PLAYER.DAT"; }},
+       [](const SampleWorld& w) { return "cannot write " + w.TarnDir + "PLAYER.DAT: Permission denied"; }},
       {"read-only module directory",
        [](const SampleWorld& w) { chmod(w.CasinoDir.c_str(), 0555); },
-       [](const SampleWorld& w) { return w.CasinoDir; }},
+       [](const SampleWorld& w) { return "cannot write " + w.CasinoDir + ": Permission denied"; }},
+      // The first file the visit makes there is PLAYER.DAT's lock, before
+      // the door is open: the caller is told all the same.
+      {"read-only TARN directory",
+       [](const SampleWorld& w) { chmod(w.TarnDir.c_str(), 0555); },
+       [](const SampleWorld& w) {
+         return "cannot create the lock file " + w.TarnDir + "PLAYER.DAX: Permission denied";
+       }},
   };
   for (const UnwritableCase& k : cases) {
     SCOPED_TRACE(k.what);
@@ -73,8 +86,9 @@ TEST(StartUpRefusal, AFileOrDirectoryThatCannotBeWrittenEndsTheVisitBeforeAnythi
 
     Refused r = VisitOnASocket(w);
     chmod(w.CasinoDir.c_str(), 0755);
+    chmod(w.TarnDir.c_str(), 0755);
 
-    std::string line = "cannot write " + k.named(w) + ": Permission denied";
+    std::string line = k.line(w);
     EXPECT_EQ(r.end.exitCode, EACCES) << r.end.output;
     // Once to the caller and once on the console's visit screen, and once
     // more on the console as the program's last line, after the kit's reset.
@@ -97,6 +111,85 @@ TEST(StartUpRefusal, AFileOrDirectoryThatCannotBeWrittenEndsTheVisitBeforeAnythi
     ASSERT_EQ(info.size(), 14u);
     EXPECT_EQ(info[4], "60");
   }
+}
+
+}  // namespace
+
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+// A lock name that is no file (a dangling symbolic link, a directory) can
+// never be taken: the visit waits the break time for it, asleep, and ends
+// with one line naming it and what it is, told to the caller, on the
+// console and in the log, its error number the exit code.
+TEST(LockNameNoFile, EndsTheVisitAtTheBreakTimeWithALineNamingIt) {
+  struct Case {
+    const char* label;
+    bool tarn;  // PLAYER.DAX in TARN's directory, else CASINO.DAX
+    bool directory;
+    int code;
+    const char* what;
+  } cases[] = {
+      {"PLAYER.DAX a dangling link", true, false, ELOOP, "a symbolic link"},
+      {"PLAYER.DAX a directory", true, true, EISDIR, "a directory"},
+      {"CASINO.DAX a dangling link", false, false, ELOOP, "a symbolic link"},
+      {"CASINO.DAX a directory", false, true, EISDIR, "a directory"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    VisitWorld world;
+    const std::string lock = k.tarn ? world.Tarn("PLAYER.DAX") : world.Module("CASINO.DAX");
+    if (k.directory) {
+      fs::create_directory(lock);
+    } else {
+      fs::create_symlink(world.root.file("nowhere"), lock);
+    }
+    VisitRun run;
+    CaptureStderr();
+    int code = run.Visit(world, Gareth, "", 1, {"/P0"});
+    std::string err = GetCapturedStderr();
+    const std::string line = "cannot take the lock file " + lock + ": it is " + k.what +
+                             ", which no node can take or break; remove it";
+    EXPECT_EQ(code, k.code);
+    EXPECT_EQ(err, "TGCASINO: " + line + "\n");
+    EXPECT_EQ(world.LogTexts(), std::vector<std::string>{line});
+    EXPECT_TRUE(run.Saw("  ERROR: " + line + "\n")) << run.Out();
+    // The break time, 55 ticks of 18.2 a second, asleep: no pause of /P0.
+    EXPECT_GE(run.t.clock.SleptMs(), LockBreakTicks * 10000 / 182);
+    EXPECT_LT(run.t.clock.SleptMs(), LockBreakTicks * 10000 / 182 + 2 * LockPollMs);
+    EXPECT_TRUE(fs::is_symlink(lock) || fs::is_directory(lock)) << "the name was erased";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A node that holds CASINO.DAT's lock for longer than half a minute holds up
+// every other: the waiting visit says so once in TGCASINO.LOG, naming the
+// lock and its owner, and goes on once the lock is let go.
+TEST(LongLockWait, IsLoggedOnceWithTheLockAndItsOwner) {
+  VisitWorld world;
+  LockHolder holder(world.Module("CASINO.DAT"));
+  const pid_t holderPid = holder.Pid();
+  const uint64_t start = ProcessStartTime(holderPid);
+  VisitRun run;
+  bool released = false;
+  run.t.clock.OnSleep = [&](int64_t slept) {
+    if (!released && slept >= LockLongWaitMs + 5'000) {
+      released = true;
+      holder.Release();
+    }
+  };
+  EXPECT_EQ(run.Visit(world, Gareth, LeaveAtOnce, 1, {"/P0"}), 0) << run.Out();
+  EXPECT_TRUE(released) << "the visit never waited for the lock";
+  EXPECT_EQ(world.LogTexts(),
+            std::vector<std::string>{"waiting 30 s for the lock file " + world.Module("CASINO.DAX") +
+                                     ", held by process " + std::to_string(holderPid) + " on " +
+                                     ThisHostName() + " (started at tick " + std::to_string(start) +
+                                     ")"});
 }
 
 }  // namespace

@@ -30,7 +30,11 @@ TEST(StartVisit, MissingConfigurationEndsWithErrorOneAndWritesNothing) {
   std::string players = ReadBytes(world.Tarn("PLAYER.DAT"));
   std::vector<std::string> module = Listing(world.w.CasinoDir);
   VisitRun run;
-  EXPECT_EQ(run.Visit(world, Gareth, ""), 0);
+  EXPECT_EQ(run.Visit(world, Gareth, ""), ENOENT) << "TARN must not read success from it";
+  EXPECT_EQ(world.LogTexts(), std::vector<std::string>{"cannot find " + world.Module("CASINO.DAT") +
+                                                       ": the visit is refused"});
+  module.push_back("TGCASINO.LOG");
+  std::sort(module.begin(), module.end());
   EXPECT_TRUE(run.Saw("\n  ERROR #1: IGM can't find required IGM Config File CASINO.DAT.\n"
                       "  Terminating IGM execution immediately.  Returning to TARN. \n"
                       " \n"))
@@ -47,7 +51,9 @@ TEST(StartVisit, PlayerFileVanishingAfterTheLoadEndsWithErrorTwo) {
   VisitRun run;
   // TARN's file goes between the load of the record and the check.
   run.door.When("You begin your trip", [&] { fs::remove(world.Tarn("PLAYER.DAT")); });
-  EXPECT_EQ(run.Visit(world, Gareth, ""), 0);
+  EXPECT_EQ(run.Visit(world, Gareth, ""), ENOENT);
+  EXPECT_EQ(world.LogTexts(), std::vector<std::string>{"cannot find " + world.Tarn("PLAYER.DAT") +
+                                                       ": the visit is refused"});
   EXPECT_TRUE(run.Saw("\n  ERROR #2: IGM can't find the required TARN Player Database File. \n"
                       "  Terminating IGM execution immediately.  Returning to TARN. \n"
                       " \n"))
