@@ -338,9 +338,10 @@ void SaveCasinoPlayer(Casino& c, Durability durability) {
       // A new day book may have been started since admission: write where
       // the player's record is now, never over another player's.
       uint32_t count = RecordCount(*c.disk, play, CasinoPlayerSize);
-      std::optional<CasinoPlayer> held;
-      if (c.PlayerIndex < count) held = ReadPlayer(c, play, c.PlayerIndex);
-      if (!held || !RealNameMatches(held->RealName, c.Player.RealName)) {
+      CasinoPlayer held;
+      bool found = c.PlayerIndex < count;
+      if (found) held = ReadPlayer(c, play, c.PlayerIndex);
+      if (!found || !RealNameMatches(held.RealName, c.Player.RealName)) {
         std::vector<CasinoPlayer> book = ReadDayBook(*c.disk, play);
         count = static_cast<uint32_t>(book.size());
         std::optional<uint32_t> match = FindPlayerRecord(c, book);
@@ -349,15 +350,15 @@ void SaveCasinoPlayer(Casino& c, Durability durability) {
           c.PlayerIndex = MaxPlayerRecords;  // a full book takes no newcomer
           return;
         }
-        held.reset();
-        if (match) held = book[*match];
+        found = match.has_value();
+        if (found) held = book[*match];
       }
       // The sysop's editor and the player's other nodes write the same
       // record: only this visit's own changes go in, on top of what the
       // file holds, and the names stay as the file has them unless this
       // visit changed them.
       const CasinoPlayer own = c.Player;
-      if (held && c.PlayerAsSaved) c.Player = WithOwnChanges(*held, own, *c.PlayerAsSaved);
+      if (found && c.PlayerAsSaved) c.Player = WithOwnChanges(held, own, *c.PlayerAsSaved);
       WriteRecord(*c.disk, play, c.PlayerIndex, EncodeCasinoPlayer(c.Player), durability);
       // The names the visit gave, so a later save tells its own change of
       // them from one made in the file.
