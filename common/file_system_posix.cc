@@ -14,16 +14,17 @@ namespace {
 int Flags(OpenMode mode) {
   switch (mode) {
     case OpenMode::Read:
-      return O_RDONLY;
+      // A FIFO planted under the name reads as empty instead of holding us.
+      return O_RDONLY | O_NONBLOCK;
     case OpenMode::Look:
       return O_RDONLY | O_NONBLOCK;
     case OpenMode::WriteCheck:
       // A FIFO or a device under the name must not hold us.
       return O_WRONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
     case OpenMode::WriteInPlace:
-      return O_WRONLY | O_CREAT | O_NOFOLLOW;
+      return O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK;
     case OpenMode::Append:
-      return O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW;
+      return O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK;
     case OpenMode::CreateNew:
       return O_WRONLY | O_CREAT | O_EXCL;
     case OpenMode::Directory:
@@ -70,6 +71,8 @@ class PosixFileSystem final : public FileSystem {
       // Another name of the file may be anywhere the planter could link to.
       struct stat st {};
       if (::fstat(fd, &st) != 0) return errno;
+      // A FIFO or a device planted under the name is no data file.
+      if (!S_ISREG(st.st_mode)) return ENXIO;
       if (st.st_nlink > 1) return EMLINK;
     }
     file.Fd = std::move(opened);

@@ -237,6 +237,7 @@ std::string PlantedLinkReason(FileSystem& disk, const std::string& path) {
   FileStatus st;
   if (disk.LinkStatus(path, st) != 0) return "";
   if (st.SymbolicLink) return "is a symbolic link";
+  if (st.Type == FileType::Other) return "is not a plain file";
   if (st.Type == FileType::Regular && st.Links > 1)
     return "has " + std::to_string(st.Links) + " hard links";
   return "";
@@ -244,7 +245,7 @@ std::string PlantedLinkReason(FileSystem& disk, const std::string& path) {
 
 void ThrowFileError(FileSystem& disk, int code, const std::string& path, const std::string& action) {
   std::string reason;
-  if (code == ELOOP || code == EMLINK) reason = PlantedLinkReason(disk, path);
+  if (code == ELOOP || code == EMLINK || code == ENXIO) reason = PlantedLinkReason(disk, path);
   if (code == ENOENT && PlantedLinkReason(disk, path) == "is a symbolic link")
     reason = "is a symbolic link to a missing file";
   ThrowIoError(code, path, action, reason);

@@ -58,12 +58,13 @@ bool CopyFile(FileSystem& disk, const std::string& source, const std::string& ta
 
 // What makes path a file the program will not write where it lies, in the
 // words of the line that refuses it: "is a symbolic link", "has 2 hard
-// links"; empty when it is neither (or not there).
+// links", "is not a plain file" (a FIFO, a device); empty when it is none
+// of these (or not there).
 std::string PlantedLinkReason(FileSystem& disk, const std::string& path);
 // An open or a look at path that failed with code, as the error that ends
 // the program ("cannot <action> <path>: <reason>"). A refused link is told
 // as PlantedLinkReason says, since the system's words for it (ELOOP,
-// EMLINK) name neither a link nor the file's names; a read through a link
+// EMLINK, ENXIO) name neither a link nor the file's names; a read through a link
 // to nothing is told so.
 [[noreturn]] void ThrowFileError(FileSystem& disk, int code, const std::string& path,
                                  const std::string& action);

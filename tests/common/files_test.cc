@@ -303,4 +303,29 @@ TEST(RecordFiles, AWriteIsRefusedAtAPlantedLinkAndTheOtherFileKeepsItsBytes) {
   }
 }
 
+// A FIFO planted under a data file's name never holds the program: a write
+// where it lies is refused at once, a read finds nothing in it. (Were the
+// opens to wait for the FIFO's other end, this test would hang.)
+TEST(RecordFiles, AFifoPlantedUnderTheNameIsRefusedWithoutWaiting) {
+  TempDir dir;
+  const std::string fifo = dir.file("TGCPLAY.DAT");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0) << std::strerror(errno);
+  for (auto write : {+[] (const std::string& path) { WriteRecord(SystemFileSystem(), path, 0, "ab"); },
+                     +[] (const std::string& path) {
+                       OpenFile file;
+                       if (int code = SystemFileSystem().Open(path, OpenMode::Append, file))
+                         ThrowFileError(SystemFileSystem(), code, path, "open");
+                     }}) {
+    try {
+      write(fifo);
+      ADD_FAILURE() << "a write into the FIFO";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.Code, ENXIO);
+      EXPECT_EQ(std::string(e.what()), "cannot open " + fifo + ": is not a plain file");
+    }
+  }
+  EXPECT_EQ(ReadWholeFile(SystemFileSystem(), fifo), "");
+  EXPECT_THROW(ReadRecord(SystemFileSystem(), fifo, 0, 86), IoError);
+}
+
 }  // namespace
