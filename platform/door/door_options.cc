@@ -34,6 +34,11 @@ DoorOptions ParseDoorOptions(const std::vector<std::string>& args) {
       o.Unknown.push_back(arg);
       continue;
     }
+    // What a Linux user types first: the same list as /?.
+    if (arg == "--help") {
+      o.ShowHelp = true;
+      continue;
+    }
     std::string value = arg.substr(2);
     switch (AsciiUpper(arg[1])) {
       case 'N':

@@ -45,6 +45,7 @@ TEST(DoorOptions, ReadsEveryOptionInEitherCaseWithSlashOrHyphen) {
          EXPECT_FALSE(o.InGameModule || o.Local || o.Telnet || o.Utf8 || o.ShowHelp);
        }, "defaults"},
       {{"/?"}, [](const DoorOptions& o) { EXPECT_TRUE(o.ShowHelp); }, "option list"},
+      {{"--help"}, [](const DoorOptions& o) { EXPECT_TRUE(o.ShowHelp && o.Mistake.empty()); }, "the Linux spelling"},
       {{"-u"}, [](const DoorOptions& o) { EXPECT_TRUE(o.Utf8); }, "UTF-8 caller"},
       {{"INSTALL", "/Q", "/", "x"}, [](const DoorOptions& o) {
          EXPECT_EQ(o.Unknown, (std::vector<std::string>{"INSTALL", "/Q", "/", "x"}));
