@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The install tree and the Debian package of a build: both hold the three
-# programs, the README and the man pages; every page renders without a
-# warning under man -l; the installed programs run their usage; the package
-# names the C and C++ run-times TGCEDIT and tarn_door link (TGCASINO is
-# static, libtelnet inside it).
+# programs, the README with the docs it links to, and the man pages; every
+# page renders without a warning under man -l; the installed programs run
+# their usage; the package names the C and C++ run-times TGCEDIT and
+# tarn_door link (TGCASINO is static, libtelnet inside it).
 #   tools/check_package.sh BUILD_DIR
 set -euo pipefail
 build=${1:?usage: tools/check_package.sh BUILD_DIR}
@@ -17,7 +17,15 @@ check_tree() {
   for program in TGCASINO TGCEDIT tarn_door; do
     [ -x "$tree/usr/bin/$program" ] || fail "$what: no usr/bin/$program"
   done
-  [ -f "$tree/usr/share/doc/tgcasino/README.md" ] || fail "$what: no README in usr/share/doc/tgcasino"
+  local doc="$tree/usr/share/doc/tgcasino"
+  [ -f "$doc/README.md" ] || fail "$what: no README in usr/share/doc/tgcasino"
+  # Every page the README links to under docs/ lands beside it.
+  local linked
+  linked=$(grep -o '](docs/[^)#]*' "$doc/README.md" | sed 's/^](//' | sort -u)
+  [ -n "$linked" ] || fail "$what: the README links to no page under docs/"
+  for page in $linked; do
+    [ -e "$doc/$page" ] || fail "$what: the README links to $page, which is not in usr/share/doc/tgcasino"
+  done
   for page in TGCASINO TGCEDIT tarn_door; do
     local file="$tree/usr/share/man/man1/$page.1"
     [ -f "$file" ] || fail "$what: no man page $page.1"
@@ -47,4 +55,4 @@ for lib in libc6 libstdc++6; do
 done
 dpkg-deb -x "$deb" "$work/unpacked"
 check_tree "$work/unpacked" "the .deb"
-echo "check_package: the install tree and $(basename "$deb") hold the programs, the README and three man pages"
+echo "check_package: the install tree and $(basename "$deb") hold the programs, the README with its docs and three man pages"
