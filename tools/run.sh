@@ -6,7 +6,7 @@
 #   --telnet [PORT]
 #                serves the world to telnet callers on 127.0.0.1:PORT
 #                (2323) instead (before the other options): each connection
-#                is a caller on the next free node, as the next sample
+#                is a caller on the lowest free node, as the next sample
 #                player, through tarn_door as under a BBS; Ctrl-C ends every
 #                visit as a hang-up does, and the server
 #   --new-world  makes the world afresh
