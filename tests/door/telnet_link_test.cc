@@ -75,18 +75,6 @@ TEST(DoorTelnet, UnaskedSubnegotiationsLeaveTheKeysPlain) {
     t.Send(std::string("\xFF\xFA\x25\xFF\xFA\x27\0\xFF\x01\xFF" "A", 10));  // ..., SB NEW-ENVIRON
     EXPECT_EQ(t.Keys().find('\xFF'), std::string::npos);
   }
-  // A subnegotiation broken off by another IAC SB: libtelnet starts the
-  // second one there, and it is caught as well.
-  {
-    TelnetDoor t;
-    t.Send("c\xFF\xFA\x25\xFF\xFA\x56\xFF\xF0ok");  // SB AUTHENTICATION, SB COMPRESS2 SE
-    EXPECT_EQ(t.Keys(), "cok");
-  }
-  {
-    TelnetDoor t;
-    t.Send(std::string("\xFF\xFA\x25\xFF\xFA\x27\0\xFF\x01\xFF" "A", 10));  // ..., SB NEW-ENVIRON
-    EXPECT_EQ(t.Keys().find('\xFF'), std::string::npos);
-  }
   // The same marker split across packets is caught as well.
   TelnetDoor t;
   t.Send("b\xFF");
